@@ -1,0 +1,42 @@
+#pragma once
+// Byte access to the files of the installation. Record files sit on top of this; tests put a
+// fault-injecting layer in its place.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace zevra {
+
+class FileHandle {
+public:
+    virtual ~FileHandle() = default;
+    // Reads up to out.size() bytes at offset; returns how many were there.
+    virtual std::size_t read_at(std::uint64_t offset, std::span<std::byte> out) = 0;
+    virtual void write_at(std::uint64_t offset, std::span<const std::byte> data) = 0;
+    virtual std::uint64_t size() = 0;
+    virtual void truncate(std::uint64_t size) = 0;
+    // Flushes the written bytes to the disk.
+    virtual void sync() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Opens for reading and writing, creating a missing file empty. Errors are RuntimeErrors.
+    virtual std::unique_ptr<FileHandle> open(const std::filesystem::path& path) = 0;
+    virtual bool exists(const std::filesystem::path& path) = 0;
+    virtual void remove(const std::filesystem::path& path) = 0;
+};
+
+// The real files, through POSIX calls.
+class PosixFileSystem : public FileSystem {
+public:
+    std::unique_ptr<FileHandle> open(const std::filesystem::path& path) override;
+    bool exists(const std::filesystem::path& path) override;
+    void remove(const std::filesystem::path& path) override;
+};
+
+}  // namespace zevra

@@ -1,0 +1,50 @@
+#pragma once
+// The PC keyboard as the programs see it: a key is one character, or the character 0 followed
+// by a scan code for the extended keys.
+#include <optional>
+
+namespace zevra {
+
+namespace scan {
+constexpr int HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80,
+              PGDN = 81, INS = 82, DEL = 83;
+constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
+              F10 = 68;
+}  // namespace scan
+
+namespace keys {
+constexpr int BACKSPACE = 8, ENTER = 13, ESC = 27;
+}
+
+struct Key {
+    int code = 0;  // the character (0..255); 0 for an extended key
+    int scan = 0;  // the scan code of an extended key
+    static Key character(int c) { return Key{c & 0xFF, 0}; }
+    static Key extended(int s) { return Key{0, s}; }
+    bool is_extended() const { return code == 0; }
+    bool operator==(const Key&) const = default;
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+
+    // A key if one is waiting, without waiting.
+    std::optional<Key> poll();
+    // Waits for the next key.
+    Key wait();
+
+    // From the first call on, F8, F9 and F10 deliver the characters 1, 2 and 3 for the rest of
+    // the process (the key input field assigns them).
+    void assign_soft_keys() { soft_keys_ = true; }
+    bool soft_keys_assigned() const { return soft_keys_; }
+
+protected:
+    virtual std::optional<Key> read_key(bool wait) = 0;
+
+private:
+    Key apply_soft_keys(Key key) const;
+    bool soft_keys_ = false;
+};
+
+}  // namespace zevra

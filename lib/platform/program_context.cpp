@@ -1,0 +1,57 @@
+#include "platform/program_context.h"
+
+#include <algorithm>
+
+namespace zevra {
+
+void ProgramContext::handle(const RuntimeError& error) {
+    if (!handler_) throw error;
+    handler_(*this, error);
+}
+
+void ProgramContext::register_file(OpenFile* file) {
+    if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
+}
+
+void ProgramContext::unregister_file(OpenFile* file) {
+    files_.erase(std::remove(files_.begin(), files_.end(), file), files_.end());
+}
+
+void ProgramContext::close_all_files() {
+    // close() unregisters, so work on a copy.
+    auto open = files_;
+    for (auto* f : open) f->close();
+    files_.clear();
+}
+
+void ProgramContext::end_program(int status) {
+    close_all_files();
+    screen().flush();
+    printer().close();
+    throw ProgramExit{status, {}};
+}
+
+int ProgramContext::start_child(const std::string& program, const std::vector<std::string>& args) {
+    screen().flush();
+    int status = starter().start_child(program, args);
+    for (auto* f : files_) f->forget_cached_data();
+    return status;
+}
+
+int ProgramContext::run_command(const std::string& command_line) {
+    screen().flush();
+    int status = starter().run_command(command_line);
+    for (auto* f : files_) f->forget_cached_data();
+    return status;
+}
+
+void ProgramContext::transfer(const std::string& program) {
+    close_all_files();
+    screen().flush();
+    printer().close();
+    starter().transfer(program);
+    // A starter that returns has not replaced the program (tests): the program ends here.
+    throw ProgramExit{0, program};
+}
+
+}  // namespace zevra

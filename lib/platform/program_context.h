@@ -1,0 +1,102 @@
+#pragma once
+// What one running program holds: the platform it runs on, the error handler it installed and
+// the files it has open.
+#include <functional>
+#include <source_location>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/keyboard.h"
+#include "platform/paths.h"
+#include "platform/printer.h"
+#include "platform/program_starter.h"
+#include "platform/runtime_error.h"
+#include "platform/settings.h"
+#include "platform/text_screen.h"
+
+namespace zevra {
+
+struct Platform {
+    TextScreen& screen;
+    Keyboard& keyboard;
+    Printer& printer;
+    Clock& clock;
+    ProgramStarter& starter;
+    FileSystem& files;
+    Paths& paths;
+    const Settings& settings;
+};
+
+// An open file of the program, so that "close all files" reaches every one of them.
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+    virtual void close() = 0;
+    // Called after a child program ran: it may have changed the file behind our back.
+    virtual void forget_cached_data() {}
+};
+
+class ProgramContext;
+
+// A handler returns to have the failed statement retried, or ends the program through
+// ProgramContext::end_program.
+using ErrorHandler = std::function<void(ProgramContext&, const RuntimeError&)>;
+
+class ProgramContext {
+public:
+    explicit ProgramContext(Platform platform) : platform_(platform) {}
+    ProgramContext(const ProgramContext&) = delete;
+    ProgramContext& operator=(const ProgramContext&) = delete;
+
+    TextScreen& screen() { return platform_.screen; }
+    Keyboard& keyboard() { return platform_.keyboard; }
+    Printer& printer() { return platform_.printer; }
+    Clock& clock() { return platform_.clock; }
+    ProgramStarter& starter() { return platform_.starter; }
+    FileSystem& files() { return platform_.files; }
+    Paths& paths() { return platform_.paths; }
+    const Settings& settings() const { return platform_.settings; }
+
+    void install_handler(ErrorHandler handler) { handler_ = std::move(handler); }
+    bool has_handler() const { return static_cast<bool>(handler_); }
+    // Passes a failure to the installed handler, or rethrows it when there is none.
+    void handle(const RuntimeError& error);
+
+    void register_file(OpenFile* file);
+    void unregister_file(OpenFile* file);
+    void close_all_files();
+
+    // Closes every file and ends the program with the status.
+    [[noreturn]] void end_program(int status);
+    // Starts a child with this program's files still open; flushes the screen first.
+    int start_child(const std::string& program, const std::vector<std::string>& args = {});
+    int run_command(const std::string& command_line);
+    // Closes every file and replaces the program. Raises 53 when the program is not there.
+    [[noreturn]] void transfer(const std::string& program);
+
+private:
+    Platform platform_;
+    ErrorHandler handler_;
+    std::vector<OpenFile*> files_;
+};
+
+// Runs one statement of the program under its handler: a failure goes to the handler, which
+// retries it (the statement runs again) or ends the program. The error carries the line of
+// the guarded statement.
+template <class F>
+decltype(auto) guard(ProgramContext& ctx, F&& statement,
+                     std::source_location where = std::source_location::current()) {
+    for (;;) {
+        try {
+            return statement();
+        } catch (const RuntimeError& e) {
+            if (!ctx.has_handler()) throw;
+            ctx.handle(e.at(where));
+        }
+    }
+}
+
+}  // namespace zevra

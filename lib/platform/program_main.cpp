@@ -1,0 +1,93 @@
+#include "platform/program_main.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
+#include "platform/posix_starter.h"
+#include "platform/printer.h"
+#include "platform/settings.h"
+#include "platform/terminal.h"
+
+namespace zevra {
+
+int run_program(const char* program_name, const std::function<void(ProgramContext&)>& body) {
+    std::filesystem::path root = find_installation_root();
+    Settings settings;
+    try {
+        settings = load_settings(root);
+    } catch (const SettingsError& e) {
+        std::cerr << program_name << ": " << e.what() << "\n";
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::current_path(root / "TOLZVR", ec);
+    if (ec) {
+        std::cerr << program_name << ": no se encuentra el directorio de programas "
+                  << (root / "TOLZVR").string() << " (" << ec.message() << ")\n";
+        return 2;
+    }
+
+    std::string size_message;
+    if (!Terminal::size_ok(STDOUT_FILENO, size_message)) {
+        std::cerr << program_name << ": " << size_message << "\n";
+        return 2;
+    }
+
+    std::unique_ptr<Clock> clock;
+    if (const char* fixed = std::getenv("ZEVRA_CLOCK"); fixed && *fixed) {
+        DateTime when;
+        if (!parse_date_time(fixed, when)) {
+            std::cerr << program_name << ": ZEVRA_CLOCK no es \"AAAA-MM-DD HH:MM:SS\": " << fixed << "\n";
+            return 2;
+        }
+        clock = std::make_unique<FixedClock>(when);
+    } else {
+        clock = std::make_unique<SystemClock>();
+    }
+
+    Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+    TextScreen screen(&terminal);
+    TerminalKeyboard keyboard(STDIN_FILENO, &terminal);
+    PosixFileSystem files;
+    Paths paths(root, settings.drives);
+    std::string destination = settings.printer.empty()
+                                  ? "file:" + (root / "TOLZVR" / "IMPRESOR.PRN").string()
+                                  : settings.printer;
+    auto printer = make_printer(destination);
+    PosixStarter starter(paths, settings, &terminal);
+    ProgramContext ctx(Platform{screen, keyboard, *printer, *clock, starter, files, paths, settings});
+
+    terminal.enter();
+    int status = 0;
+    std::string failure;
+    try {
+        body(ctx);
+    } catch (const ProgramExit& e) {
+        status = e.status;
+    } catch (const RuntimeError& e) {
+        status = 1;
+        failure = "error " + std::to_string(e.number()) + " en la línea " + std::to_string(e.line()) +
+                  (e.detail().empty() ? "" : " (" + e.detail() + ")");
+    } catch (const std::exception& e) {
+        status = 1;
+        failure = e.what();
+    }
+    ctx.close_all_files();
+    try {
+        printer->close();
+    } catch (const RuntimeError& e) {
+        if (failure.empty()) failure = "impresor: " + e.detail();
+        status = status ? status : 1;
+    }
+    screen.flush();
+    terminal.leave();
+    if (!failure.empty()) std::cerr << program_name << ": " << failure << "\n";
+    return status;
+}
+
+}  // namespace zevra

@@ -1,0 +1,74 @@
+#pragma once
+// One open fixed-length random-access file of a program. Opening creates a missing file
+// empty; reading past the end gives zero bytes and sets at_end; writing past the end extends
+// the file. Each file has one record buffer: a read fills it, a write sends it whole, and
+// setting a field changes only that field's bytes. Every access runs under the program's
+// handler (guard), so a file in use is retried and other failures end the program.
+#include <cstdint>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/program_context.h"
+#include "records/record_codec.h"
+
+namespace zevra {
+
+class RecordFile : public OpenFile {
+public:
+    explicit RecordFile(ProgramContext& ctx);
+    ~RecordFile() override;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // `name` as the programs write it: plain, with a drive prefix, or "\DIR\NAME".
+    void open(std::string_view name, int record_length,
+              std::source_location where = std::source_location::current());
+    bool is_open() const { return static_cast<bool>(handle_); }
+    void read(std::int64_t n, std::source_location where = std::source_location::current());
+    void write(std::int64_t n, std::source_location where = std::source_location::current());
+    void close() override;
+    void forget_cached_data() override { cache_.clear(); }
+
+    bool at_end() const { return at_end_; }
+    const std::string& name() const { return name_; }
+    int record_length() const { return record_length_; }
+    // Whole records the file holds.
+    std::int64_t record_count(std::source_location where = std::source_location::current());
+    // Flushes what was written to the disk.
+    void sync(std::source_location where = std::source_location::current());
+    // Cuts the file to its first n records (a rollback puts a log back to its old length).
+    void truncate_records(std::int64_t n, std::source_location where = std::source_location::current());
+
+    // The record buffer of rule 8.
+    std::string& buffer() { return buffer_; }
+    const std::string& buffer() const { return buffer_; }
+
+    std::string text(int pos, int width) const { return get_text(buffer_, pos, width); }
+    void set_text(int pos, int width, std::string_view value) { put_text(buffer_, pos, width, value); }
+    double real(int pos) const { return get_double(buffer_, pos); }
+    void set_real(int pos, double value) { put_double(buffer_, pos, value); }
+    std::int16_t integer(int pos) const { return get_int16(buffer_, pos); }
+    void set_integer(int pos, std::int16_t value) { put_int16(buffer_, pos, value); }
+    std::uint8_t byte(int pos) const { return get_byte(buffer_, pos); }
+    void set_byte(int pos, std::uint8_t value) { put_byte(buffer_, pos, value); }
+
+private:
+    void load_block(std::uint64_t offset);
+
+    ProgramContext& ctx_;
+    std::string name_;
+    int record_length_ = 0;
+    std::unique_ptr<FileHandle> handle_;
+    std::string buffer_;
+    bool at_end_ = false;
+    // Read-ahead of whole blocks, so a scan of 3000 records costs a few system calls.
+    std::string cache_;
+    std::uint64_t cache_offset_ = 0;
+};
+
+// Closes every file the program holds.
+inline void close_all_files(ProgramContext& ctx) { ctx.close_all_files(); }
+
+}  // namespace zevra

@@ -1,0 +1,150 @@
+#include "support/fakes.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+
+namespace zevra::testing {
+
+void ScriptedKeyboard::type(const std::string& text) {
+    for (unsigned char c : text) push(Key::character(c));
+}
+
+void ScriptedKeyboard::push_all(std::initializer_list<Key> keys) {
+    for (auto k : keys) push(k);
+}
+
+std::optional<Key> ScriptedKeyboard::read_key(bool wait) {
+    if (script_.empty()) {
+        if (wait) throw ScriptExhausted("the program waits for a key the script does not have");
+        // A polling loop with nothing to read would spin for ever: fail it.
+        if (++empty_polls_ > 5'000'000) throw ScriptExhausted("the program keeps polling an empty script");
+        return std::nullopt;
+    }
+    Key k = script_.front();
+    if (k == NO_KEY) {
+        script_.pop_front();
+        if (wait) return read_key(wait);
+        return std::nullopt;
+    }
+    script_.pop_front();
+    ++keys_read_;
+    empty_polls_ = 0;
+    return k;
+}
+
+void CapturePrinter::write(std::string_view data) {
+    if (fail_with != 0 && fail_times > 0) {
+        --fail_times;
+        int n = fail_with;
+        if (fail_times == 0) fail_with = 0;
+        raise_error(n, "impresor de prueba");
+    }
+    bytes.append(data);
+}
+
+int RecordingStarter::start_child(const std::string& program, const std::vector<std::string>& args) {
+    for (auto& m : missing)
+        if (m == program) raise_error(errors::FILE_NOT_FOUND, program);
+    starts.push_back({StartRecord::child, program, args});
+    return on_start ? on_start(starts.back()) : 0;
+}
+
+void RecordingStarter::transfer(const std::string& program) {
+    for (auto& m : missing)
+        if (m == program) raise_error(errors::FILE_NOT_FOUND, program);
+    starts.push_back({StartRecord::transfer, program, {}});
+}
+
+int RecordingStarter::run_command(const std::string& command_line) {
+    starts.push_back({StartRecord::command, command_line, {}});
+    return on_start ? on_start(starts.back()) : 0;
+}
+
+namespace {
+
+class FaultyFile : public FileHandle {
+public:
+    FaultyFile(std::unique_ptr<FileHandle> real, FaultyFileSystem& owner) : real_(std::move(real)), owner_(owner) {}
+    std::size_t read_at(std::uint64_t offset, std::span<std::byte> out) override { return real_->read_at(offset, out); }
+    void write_at(std::uint64_t offset, std::span<const std::byte> data) override {
+        if (owner_.failed && owner_.stay_failed) raise_error(owner_.write_error, "escritura (prueba)");
+        if (owner_.writes_until_failure > 0 && --owner_.writes_until_failure == 0) {
+            owner_.failed = true;
+            raise_error(owner_.write_error, "escritura (prueba)");
+        }
+        ++owner_.writes;
+        real_->write_at(offset, data);
+    }
+    std::uint64_t size() override { return real_->size(); }
+    void truncate(std::uint64_t size) override {
+        if (owner_.failed && owner_.stay_failed) raise_error(owner_.write_error, "recorte (prueba)");
+        real_->truncate(size);
+    }
+    void sync() override { real_->sync(); }
+
+private:
+    std::unique_ptr<FileHandle> real_;
+    FaultyFileSystem& owner_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileHandle> FaultyFileSystem::open(const std::filesystem::path& path) {
+    if (open_error != 0) {
+        int e = open_error;
+        if (open_error_times > 0 && --open_error_times == 0) open_error = 0;
+        raise_error(e, "apertura (prueba) de " + path.string());
+    }
+    return std::make_unique<FaultyFile>(real_.open(path), *this);
+}
+
+TempInstallation::TempInstallation() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zevra-test-XXXXXX").string();
+    char* made = ::mkdtemp(tmpl.data());
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    root_ = made;
+    std::filesystem::create_directories(root_ / "TOLZVR");
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_ / "TOLZVR");
+}
+
+TempInstallation::~TempInstallation() {
+    std::error_code ec;
+    std::filesystem::current_path(old_cwd_, ec);
+    std::filesystem::remove_all(root_, ec);
+}
+
+void TempInstallation::write_file(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(program_dir() / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempInstallation::read_file(const std::string& name) const {
+    std::ifstream in(program_dir() / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+FakePlatform::FakePlatform(DateTime when)
+    : clock(when), paths(install.root(), {}),
+      ctx(Platform{screen, keyboard, printer, clock, starter, files, paths, settings}) {}
+
+int FakePlatform::run(const std::function<void(ProgramContext&)>& body) {
+    try {
+        body(ctx);
+        ctx.close_all_files();
+        return 0;
+    } catch (const ProgramExit& e) {
+        transferred_to = e.transferred_to;
+        return e.status;
+    }
+}
+
+std::string cp437(const std::string& utf8) { return utf8_to_cp437(utf8); }
+
+}  // namespace zevra::testing
