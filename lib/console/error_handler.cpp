@@ -3,14 +3,12 @@
 #include <string>
 
 #include "console/message_line.h"
+#include "console/number_format.h"
 #include "console/screen.h"
 
 namespace zevra {
 
 namespace {
-
-// INTERIM: until the shared number rules reach this branch; whole numbers only.
-std::string number_text(int v) { return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v); }
 
 constexpr const char* FILE_IN_USE = "pd...";
 constexpr const char* CALL_TOLVAN = ".. LLAME A TOLVAN...               ";
@@ -25,7 +23,7 @@ bool is_printer_error(int n) {
 int end_status(int n) { return n > 0 && n < 256 ? n : 1; }
 
 // Each number as the old console printed it: sign position, digits and one blank.
-std::string printed_number(int v) { return number_text(v) + " "; }
+std::string printed_number(int v) { return number_to_text(v) + " "; }
 
 void show_file_in_use(ConsoleState& s) {
     locate(s, 23, 1);

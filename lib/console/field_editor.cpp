@@ -1,17 +1,16 @@
 #include "console/field_editor.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
+#include "console/number_format.h"
 #include "console/screen.h"
 
 namespace zevra {
 
 namespace {
 
-// INTERIM: until the shared number rules reach this branch.
-int whole(double v) { return static_cast<int>(std::nearbyint(v)); }
+int whole(double v) { return to_int(v); }
 
 // One mask character for every masked field, so that no key field ever shows what it holds.
 constexpr char MASK = '*';

@@ -1,15 +1,14 @@
 #include "console/key_field.h"
 
-#include <cmath>
 
+#include "console/number_format.h"
 #include "console/screen.h"
 
 namespace zevra {
 
 namespace {
 
-// INTERIM: until the shared number rules reach this branch.
-int whole(double v) { return static_cast<int>(std::nearbyint(v)); }
+int whole(double v) { return to_int(v); }
 
 bool ends_field(int code) {
     return code == 1 || code == 2 || code == 3 || code == keys::ENTER || code == keys::ESC;

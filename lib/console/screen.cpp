@@ -1,28 +1,10 @@
 #include "console/screen.h"
 
-#include <cmath>
 #include <string>
 
+#include "console/dates.h"
+#include "console/number_format.h"
 #include "platform/cp437.h"
-
-// INTERIM: until the shared number rules and date routines reach this branch.
-namespace zevra {
-namespace {
-int whole(double v) { return static_cast<int>(std::nearbyint(v)); }
-double group_number(std::string_view t) {
-    std::size_t i = 0;
-    while (i < t.size() && t[i] == ' ') ++i;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-    double v = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') v = v * 10 + (t[i++] - '0');
-    return negative ? -v : v;
-}
-void widen_year(ConsoleState& s) {
-    if (s.header_year.size() == 2) s.header_year = (s.header_year < "80" ? "20" : "19") + s.header_year;
-}
-}  // namespace
-}  // namespace zevra
 
 namespace zevra {
 
@@ -38,6 +20,8 @@ const std::string VERTICAL = utf8_to_cp437("│");
 const std::string HORIZONTAL = utf8_to_cp437("─");
 const std::string SOLID = utf8_to_cp437("█");
 const std::string SHADE = utf8_to_cp437("░");
+
+int whole(double v) { return to_int(v); }
 
 std::string repeated(const std::string& glyph, int times) {
     std::string out;
@@ -104,7 +88,7 @@ void set_color_pair(ConsoleState& s, int pair) {
     // Pair N: characters 4N-3..4N-2 the foreground, 4N-1..4N the background.
     std::string_view text = s.colour_text;
     auto group = [&](std::size_t first) {
-        return first < text.size() ? group_number(text.substr(first, 2)) : 0.0;
+        return first < text.size() ? text_to_number(text.substr(first, 2)) : 0.0;
     };
     const std::size_t at = static_cast<std::size_t>(4 * (pair - 1));
     s.screen().set_colors(whole(group(at)), whole(group(at + 2)));
@@ -112,7 +96,7 @@ void set_color_pair(ConsoleState& s, int pair) {
 
 void set_title_band_color(ConsoleState& s) {
     std::string_view text = s.colour_text;
-    int band = text.size() >= 4 ? whole(group_number(text.substr(2, 2))) : 0;
+    int band = text.size() >= 4 ? whole(text_to_number(text.substr(2, 2))) : 0;
     s.screen().set_colors(band, band);
 }
 
@@ -131,7 +115,7 @@ void printer_form_feed(ConsoleState& s) {
 }
 
 void center_column(ConsoleState& s) {
-    s.center_col = std::floor((s.center_width - static_cast<double>(s.center_text.size())) / 2) + 1;
+    s.center_col = floor_whole((s.center_width - static_cast<double>(s.center_text.size())) / 2) + 1;
 }
 
 void fill_background(ConsoleState& s) {
@@ -154,7 +138,7 @@ void draw_form_frame(ConsoleState& s) {
 
 void draw_header(ConsoleState& s) {
     set_color_preset(s, 14, 1);
-    widen_year(s);
+    widen_header_year(s);
     write_line_at(s, 2, 3, s.header_day + "-" + s.header_month + "-" + s.header_year);
     write_centred(s, 2, s.system_title);
     write_line_at(s, 3, 3, s.program_title);
