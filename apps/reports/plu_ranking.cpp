@@ -239,6 +239,22 @@ std::string PluRanking::row_class(int row) const {
     return "";
 }
 
+bool PluRanking::foreign_row(int row) const {
+    const auto k = static_cast<std::size_t>(row - 1);
+    const RankingRow* r = &tables_[0][k];
+    for (const auto& table : tables_) {
+        if (table[k].value != 0) {
+            r = &table[k];
+            break;
+        }
+    }
+    int d = super_category(r->plu_code);
+    if (d == 0) return false;  // past the sorted records
+    if (d == 9) return true;
+    char letter = class_vector_[static_cast<std::size_t>(d - 1)];
+    return letter != 'A' && letter != 'B';
+}
+
 void PluRanking::open_section(const std::string& class_letter) {
     if (class_letter == "B" && page_break_per_class_ == "1") pages_.state.line_count = REPORT_PAGE_LINES + 1;
     next_report_line(pages_);
@@ -319,13 +335,22 @@ void PluRanking::print_plu_section(bool beverage_run) {
 
     int end_row = RANK_ROWS + 1;
     bool ended_at_other_class = false;
+    // Rows of PLUs that belong to neither section lie among the tables' first rows in the
+    // food run (a blank class letter sorts before "A"); they are passed over whole, so that
+    // they neither end the section with their zeros nor enter its counts.
+    int foreign_rows = 0;
     for (int i = 1; i <= RANK_ROWS; ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
+        if (foreign_row(i)) {
+            ++foreign_rows;
+            continue;
+        }
         const double values[3] = {tables_[0][k].value, tables_[1][k].value, tables_[2][k].value};
+        const int rows_before = i - 1 - foreign_rows;
         for (int p = 0; p < 3; ++p) {
             if (!zero_found[p] && values[p] == 0) {
                 zero_found[p] = true;
-                counts_[p] = i - 1;
+                counts_[p] = rows_before;
             }
         }
         if (values[0] == 0 && values[1] == 0 && values[2] == 0) {
@@ -358,9 +383,10 @@ void PluRanking::print_plu_section(bool beverage_run) {
         amount_totals_[1] += found_.month_amount;
         amount_totals_[2] += found_.year_amount;
     }
+    const int section_rows = end_row - 1 - foreign_rows;
     for (int p = 0; p < 3; ++p)
-        if (!zero_found[p]) counts_[p] = end_row - 1;
-    if (ended_at_other_class) counts_[2] = end_row - 1;
+        if (!zero_found[p]) counts_[p] = section_rows;
+    if (ended_at_other_class) counts_[2] = section_rows;
     previous_class_ = " ";
     if (printed) print_section_end();
 }

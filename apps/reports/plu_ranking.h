@@ -71,6 +71,7 @@ private:
 
     void print_plu_section(bool beverage_run);
     std::string row_class(int row) const;
+    bool foreign_row(int row) const;
     void open_section(const std::string& class_letter);
     void print_detail_line(int row, double position);
     void print_amount(double amount);
