@@ -8,7 +8,7 @@ namespace zevra {
 
 bool is_access_key(const ConsoleState& s, const std::string& typed) {
     using parameter_fields::access_key;
-    return typed == parameter_text(s, access_key.pos, access_key.width);
+    return key_matches(typed, parameter_text(s, access_key.pos, access_key.width));
 }
 
 // Started as a child by the operations menu: a wrong key ends the gate and the operations menu
