@@ -1,0 +1,11 @@
+#pragma once
+#include "console/console_state.h"
+
+namespace zevra {
+
+// Reads a short field at (row, col) of max_len characters of field_type (1: "-" and digits;
+// 2: also "."; 3: any character). Ends on Enter, Esc, the soft keys (codes 1, 2, 3) or a full
+// field. Results: buffer, typed_key. Assigns the soft keys F8-F10 for the rest of the run.
+void read_key_field(ConsoleState& s);
+
+}  // namespace zevra
