@@ -110,7 +110,7 @@ void PluRanking::run_plu_report() {
 
     rank_three_periods(RankOrder::plu_food_first);
     pages_.state = ReportPageState{};
-    previous_class_ = " ";
+    previous_class_.assign(1, ' ');
     print_plu_section(false);
 
     clear_tables();
@@ -387,7 +387,7 @@ void PluRanking::print_plu_section(bool beverage_run) {
     for (int p = 0; p < 3; ++p)
         if (!zero_found[p]) counts_[p] = section_rows;
     if (ended_at_other_class) counts_[2] = section_rows;
-    previous_class_ = " ";
+    previous_class_.assign(1, ' ');
     if (printed) print_section_end();
 }
 

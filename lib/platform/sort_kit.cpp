@@ -176,7 +176,10 @@ void run_sort(FileSystem& files, const Paths& paths, const SortJob& job, std::in
     sorted.reserve(kept.size() * len);
     for (std::size_t i : kept) sorted.append(data, i * len, len);
 
-    std::filesystem::path temp = output.parent_path() / ("." + output.filename().string() + ".sort");
+    std::string temp_name = ".";
+    temp_name += output.filename().string();
+    temp_name += ".sort";
+    std::filesystem::path temp = output.parent_path() / temp_name;
     try {
         {
             auto out = files.open(temp);

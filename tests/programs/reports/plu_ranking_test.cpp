@@ -34,13 +34,15 @@ PluRun run_plu(FakePlatform& p, PluRankingOptions options = {}) {
     return r;
 }
 
-// Keeps every text that reaches row 23 from column 2 to 44 (the 43 characters of the
-// status and timed messages), since the timed message is cleared before the program ends.
+// Keeps every text of row 23 from column 2 to `last`, each time its last character is
+// written: the messages are cleared again before the program ends.
 class MessageRecorder : public ScreenOutput {
 public:
+    explicit MessageRecorder(int last) : last_(last) {}
     void cell_written(const TextScreen& screen, int row, int col) override {
-        if (row == 23 && col == 44) seen.push_back(screen.text(23, 2, 44));
+        if (row == 23 && col == last_) seen.push_back(screen.text(23, 2, last_));
     }
+    bool saw(const std::string& text) const { return std::find(seen.begin(), seen.end(), text) != seen.end(); }
     void scrolled(const TextScreen&, int, int) override {}
     void repaint(const TextScreen&) override {}
     void cursor_changed(const TextScreen&) override {}
@@ -48,6 +50,9 @@ public:
     void flush() override {}
     std::vector<std::string> seen;
     int bells = 0;
+
+private:
+    int last_;
 };
 
 std::string header(const std::string& company_line, const std::string& sales_date, int page) {
@@ -360,19 +365,25 @@ TEST(PluRanking, NoRowOfEitherClassPrintsOnlyThePageFill) {
 TEST(PluRanking, NoSalesShowsTheMessageWaitsForOneKeyAndPrintsNothing) {
     for (bool totals_missing : {false, true}) {
         FakePlatform p;
+        MessageRecorder recorder(31);  // 30 characters
+        p.screen.attach(&recorder);
         auto tacos = plu("10001", "TACOS");
         month(tacos, 1, 5, 50, 1);
         write_installation(p, ReportParameters{}, {}, {tacos});
         if (totals_missing) std::filesystem::remove(p.install.file("VTATOT.QUE"));
         p.keyboard.type("x");
         PluRun run = run_plu(p);
+        p.screen.attach(nullptr);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.open_files_at_end, 0u);
         EXPECT_EQ(p.keyboard.remaining(), 0u);
         EXPECT_EQ(p.printer.bytes, "");
-        EXPECT_EQ(p.row(23, 2, 31), "No tiene ventas...            ");  // the line is cleared after the key
+        EXPECT_TRUE(recorder.saw("No tiene ventas...            "));
+        EXPECT_EQ(recorder.bells, 1);
         EXPECT_NE(p.row(20, 3, 28), "IMPRIMIENDO VENTAS POR PLU");
-        if (totals_missing) EXPECT_EQ(p.install.read_file("VTATOT.QUE"), "");  // created empty
+        if (totals_missing) {
+            EXPECT_EQ(p.install.read_file("VTATOT.QUE"), "");  // created empty
+        }
     }
 }
 
@@ -385,7 +396,7 @@ TEST(PluRanking, PauseThenCancelEndsTheProgramWithItsFilesClosed) {
     const Case cases[] = {{"first pass", 10, false}, {"second run", 3 * 3000, true}};
     for (const auto& c : cases) {
         FakePlatform p;
-        MessageRecorder recorder;
+        MessageRecorder recorder(44);  // 43 characters
         p.screen.attach(&recorder);
         write_installation(p, ReportParameters{}, GOLDEN_DAYS, golden_plus());
         for (int i = 0; i < c.polls_before; ++i) p.keyboard.push(ScriptedKeyboard::NO_KEY);
@@ -394,9 +405,8 @@ TEST(PluRanking, PauseThenCancelEndsTheProgramWithItsFilesClosed) {
         p.screen.attach(nullptr);
         EXPECT_EQ(run.open_files_at_end, 0u) << c.what;
         EXPECT_EQ(p.keyboard.remaining(), 0u);
-        EXPECT_NE(std::find(recorder.seen.begin(), recorder.seen.end(), cp437("La impresión fué cancelada...              ")),
-                  recorder.seen.end())
-            << c.what;
+        EXPECT_TRUE(recorder.saw(cp437("La impresión fué cancelada...              "))) << c.what;
+        EXPECT_GE(recorder.bells, 1);
         const std::string& b = p.printer.bytes;
         if (c.food_section_printed) {
             // Printed so far stays printed; no beverage section and no page fill.
