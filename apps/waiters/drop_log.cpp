@@ -15,20 +15,15 @@ std::string two_digits(int value) {
 
 }  // namespace
 
-std::string drop_log_figure(double value, int width, int size) {
-    if (value < 0) return "-" + zero_pad_number(-value, width - 1, size);
-    return zero_pad_number(value, width, size);
-}
-
 DropLogRecord build_drop_entry(ConsoleState& s, std::int64_t k, std::string_view emitter_number,
                                std::string_view receptor_number, double annual_sales,
                                float annual_work_days) {
     DropLogRecord e;
-    e.entry_number = drop_log_figure(static_cast<float>(k), 6, 4);
+    e.entry_number = zero_pad_number(static_cast<float>(k), 6, 4);
     e.emitter_number = std::string(emitter_number);
     e.receptor_number = std::string(receptor_number);
-    e.transferred_sales = drop_log_figure(annual_sales, 12, 8);
-    e.transferred_days = drop_log_figure(annual_work_days, 3, 4);
+    e.transferred_sales = zero_pad_number(annual_sales, 12, 8);
+    e.transferred_days = zero_pad_number(annual_work_days, 3, 4);
 
     // The date the program started with, even when the removal is made after midnight.
     s.check_date = s.today_yymmdd;

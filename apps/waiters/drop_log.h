@@ -9,12 +9,8 @@
 
 namespace zevra {
 
-// A figure of the log as zero-padded number text of `width` characters, from the number-to-text
-// form of its precision (size 4 or 8). A negative figure keeps its minus sign in front of the
-// zeros, so that the viewer reads it back as negative.
-std::string drop_log_figure(double value, int width, int size);
-
-// The entry written at record k: the removal date is today's date of the common start, the time
+// The entry written at record k: the figures as zero-padded number text (entry number and days
+// single precision, sales double; a negative figure keeps its sign), the removal date is today's date of the common start, the time
 // is the clock's hh:mm now.
 DropLogRecord build_drop_entry(ConsoleState& s, std::int64_t k, std::string_view emitter_number,
                                std::string_view receptor_number, double annual_sales,

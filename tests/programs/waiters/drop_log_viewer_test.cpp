@@ -103,8 +103,7 @@ TEST_F(Viewer, FifteenEntriesWaitOnceBeforeTheFifteenth) {
     install_configuration(q);
     q.install.write_file(DROP_LOG_FILE, entries(15));
     press(q, keys::ENTER);
-    type(q, "C");
-    EXPECT_EQ(q.run([](ProgramContext& ctx) { drop_log_viewer_main(ctx); }), 0);
+    EXPECT_THROW(q.run([](ProgramContext& ctx) { drop_log_viewer_main(ctx); }), ScriptExhausted);
     EXPECT_EQ(q.row(20, 2, 7), "000015");
     EXPECT_EQ(q.row(21), bottom_rule());
     EXPECT_EQ(q.row(23, 2, 39), "Fin de archivo...  <C> para continuar ");

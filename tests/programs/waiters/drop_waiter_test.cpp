@@ -112,9 +112,14 @@ TEST_F(Removal, ShowsBothWaitersAndTheWarningBeforeAskingToTransmit) {
     type(p, MANAGER_KEY + "0001" "0002");
     run_until_waiting();
     EXPECT_EQ(p.row(8, 2, 17), "MESERO EMISOR   ");
-    EXPECT_EQ(p.row(8, 19, 70), "0001  ANA                     2   35     1,250.75");
-    EXPECT_EQ(p.row(9, 19, 70), "0002  BETO                    1   18       600.00");
-    EXPECT_EQ(p.row(7, 25, 70), "   NOMBRE DEL MESERO      C   DT  VTAS ANUALES");
+    // The values over the shade of the entry row.
+    EXPECT_EQ(p.row(8, 19, 70), cp437("0001░░ANA                     ░░2░░ 35░░    1,250.75"));
+    EXPECT_EQ(p.row(9, 19, 70), cp437("0002░░BETO                    ░░1░░ 18░░      600.00"));
+    EXPECT_EQ(p.row(7, 25, 70), cp437("   NOMBRE DEL MESERO    ░░C░░ DT░░VTAS ANUALES"));
+    EXPECT_EQ(p.screen.at(8, 25).foreground(), 14);  // pair 3
+    EXPECT_EQ(p.screen.at(8, 25).background(), 2);
+    EXPECT_EQ(p.screen.at(7, 25).foreground(), 15);  // pair 2
+    EXPECT_EQ(p.screen.at(7, 25).background(), 3);
     EXPECT_EQ(p.row(12, 18, 64), cp437("┌─────────────────────────────────────────────┐"));
     EXPECT_EQ(p.row(15, 18, 64), cp437("│          receptor, y dará de baja al emisor.│"));
     EXPECT_EQ(p.screen.at(13, 20).foreground(), 14);
@@ -277,7 +282,7 @@ TEST_F(Removal, EscAtTheConfirmationReturnsToTheReceptorStepWithTheEmitterShown)
     press(p, keys::ESC);
     press(p, keys::ENTER);  // the receptor field offers 0002 again: the warning comes back
     run_until_waiting();
-    EXPECT_EQ(p.row(8, 19, 30), "0001  ANA   ");
+    EXPECT_EQ(p.row(8, 19, 28), cp437("0001░░ANA "));
     EXPECT_EQ(p.row(23, 2, 22), " <1> para transmitir ");
     EXPECT_EQ(waiters_now(), waiters_before);
 }
