@@ -342,7 +342,7 @@ void drop_waiter_main(ProgramContext& ctx) {
 
     const std::string typed = ask_five_character_key(s);
     namespace f = parameter_fields;
-    if (typed != parameter_text(s, f::manager_key.pos, f::manager_key.width)) leave(p);
+    if (!key_matches(typed, parameter_text(s, f::manager_key.pos, f::manager_key.width))) leave(p);
     draw_removal_screen(p);
     run_removal_dialog(p);
 }
