@@ -101,6 +101,7 @@ TEST_F(Removal, MovesTheMonthsWithSalesAndTheDaySalesThenFreesTheEmitterAndLogsI
     // 12-month sums as read before the transfer; February's days counted.
     EXPECT_EQ(p.install.read_file(DROP_LOG_FILE), "00000100010002000001250.7503524Dic2610:30\r\n");
     EXPECT_FALSE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE)));
+    EXPECT_TRUE(std::filesystem::exists(p.install.file(DAY_TOTALS_FILE)));  // opened, created empty
     // Back in the emitter step with both rows blank.
     EXPECT_EQ(p.row(8, 19, 22), "    ");
     EXPECT_EQ(p.row(9, 19, 22), "    ");
@@ -268,13 +269,19 @@ TEST_F(Removal, AfterAnEntryErrorTheStepIsRepeatedWithTheTextJustTyped) {
     EXPECT_EQ(p.keyboard.remaining(), 0u);
 }
 
-TEST_F(Removal, EscInTheReceptorStepDrawsTheScreenAgainWithBothNumbersBlank) {
-    type(p, MANAGER_KEY + "0001");
-    press(p, keys::ESC);
-    press(p, keys::ENTER);  // the emitter field starts empty again
-    run_until_waiting();
-    EXPECT_EQ(message_line().substr(0, 11), "Invalido...");
-    EXPECT_EQ(p.row(8, 24, 29), cp437("░░░░░░"));
+TEST_F(Removal, EscOrUpInTheReceptorStepDrawsTheScreenAgainWithBothNumbersBlank) {
+    for (bool up : {false, true}) {
+        FakePlatform q;
+        install_configuration(q);
+        q.install.write_file(WAITER_STATS_FILE, waiters_before);
+        type(q, MANAGER_KEY + "0001");
+        if (up) press_extended(q, scan::UP);
+        else press(q, keys::ESC);
+        press(q, keys::ENTER);  // the emitter field starts empty again
+        EXPECT_THROW(q.run([](ProgramContext& ctx) { drop_waiter_main(ctx); }), ScriptExhausted);
+        EXPECT_EQ(q.row(23, 2, 12), "Invalido...") << (up ? "Up" : "Esc");
+        EXPECT_EQ(q.row(8, 24, 29), shades(6)) << (up ? "Up" : "Esc");
+    }
 }
 
 TEST_F(Removal, EscAtTheConfirmationReturnsToTheReceptorStepWithTheEmitterShown) {
