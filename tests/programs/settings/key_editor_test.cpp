@@ -62,18 +62,18 @@ TEST(KeyEditor, AWrongManagerKeyReturnsToTheMenuWithoutTheForm) {
 
 TEST(KeyEditor, NewAccessKeyIsStoredBlankPaddedAndTheOtherBytesStay) {
     KeyForm f;
-    f.secrets += "%!<";
+    f.secrets += "%()";
     f.p.keyboard.type(MANAGER);
-    f.p.keyboard.type("%!<");
+    f.p.keyboard.type("%()");
     f.p.keyboard.push(ENTER);  // access key: three characters
     f.p.keyboard.push(ENTER);  // manager key: empty, kept
     f.p.keyboard.type("1");
     f.p.keyboard.push(ESC);
     EXPECT_EQ(f.run(), 0);
     std::string expected = stored_record();
-    put_text(expected, 57, 5, "%!<");
+    put_text(expected, 57, 5, "%()");
     EXPECT_EQ(f.file(), expected);
-    EXPECT_EQ(get_text(f.file(), 57, 5), "%!<  ");
+    EXPECT_EQ(get_text(f.file(), 57, 5), "%()  ");
     EXPECT_FALSE(f.key_seen);
     EXPECT_EQ(f.p.row(8, 2, 17), "CLAVE DE ACCESO ");
     EXPECT_EQ(f.p.row(9, 2, 17), "CLAVE GERENCIAL ");
@@ -94,15 +94,15 @@ TEST(KeyEditor, EnterInBothFieldsWritesBothKeysBackUnchanged) {
 
 TEST(KeyEditor, CaseMattersAndFiveCharactersEndTheFieldByThemselves) {
     KeyForm f;
-    f.secrets += "abcdeABCDE";
+    f.secrets += "jkqwxJKQWX";
     f.p.keyboard.type(MANAGER);
-    f.p.keyboard.type("abcde");  // fills the access key field
-    f.p.keyboard.type("ABCDE");  // fills the manager key field
+    f.p.keyboard.type("jkqwx");  // fills the access key field
+    f.p.keyboard.type("JKQWX");  // fills the manager key field
     f.p.keyboard.type("1");
     f.p.keyboard.push(ESC);
     f.run();
-    EXPECT_EQ(get_text(f.file(), 57, 5), "abcde");
-    EXPECT_EQ(get_text(f.file(), 52, 5), "ABCDE");
+    EXPECT_EQ(get_text(f.file(), 57, 5), "jkqwx");
+    EXPECT_EQ(get_text(f.file(), 52, 5), "JKQWX");
     EXPECT_FALSE(f.key_seen);
 }
 
@@ -111,21 +111,21 @@ TEST(KeyEditor, ConfirmationAnswersAndLeavingWriteNothingUnasked) {
     // "C" drops everything.
     {
         KeyForm f;
-        f.secrets += "%!<>";
+        f.secrets += "%()]";
         f.p.keyboard.type(MANAGER);
-        f.p.keyboard.type("%!<");
+        f.p.keyboard.type("%()");
         f.p.keyboard.push(ENTER);
         f.p.keyboard.push(ENTER);
         f.p.keyboard.push(ESC);  // confirmation -> field 2
-        f.p.keyboard.type(">");
+        f.p.keyboard.type("]");
         f.p.keyboard.push(ENTER);
         f.p.keyboard.type("c");
         f.p.keyboard.type(" ");  // closes "Invalido..."
         f.p.keyboard.type("1");
         f.p.keyboard.push(ESC);
         f.run();
-        EXPECT_EQ(get_text(f.file(), 57, 5), "%!<  ");
-        EXPECT_EQ(get_text(f.file(), 52, 5), ">    ");
+        EXPECT_EQ(get_text(f.file(), 57, 5), "%()  ");
+        EXPECT_EQ(get_text(f.file(), 52, 5), "]    ");
         EXPECT_FALSE(f.key_seen);
     }
     {

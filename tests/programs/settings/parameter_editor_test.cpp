@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "records/parameter_record.h"
 #include "records/record_codec.h"
 #include "settings/parameter_editor.h"
 #include "support/fakes.h"
