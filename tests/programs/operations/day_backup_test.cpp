@@ -83,8 +83,8 @@ TEST(DayBackup, TheKeyPromptIsPutBackAfterTheSevenKeys) {
     bool prompt_seen = false;
     p.keyboard.type("ACUMULA");
     p.keyboard.before_each_key = [&] {
-        if (p.row(6, 28, 49) == testing::cp437("│ Clave de acceso:   │") &&
-            p.row(11, 22, 53) == testing::cp437("│ CUIDADO...                    │"))
+        if (p.row(6, 28, 49) == testing::cp437("│ Clave de acceso: █ │") &&
+            p.row(11, 22, 54) == testing::cp437("│ CUIDADO...                    │"))
             prompt_seen = true;
     };
     p.run(day_backup_main);

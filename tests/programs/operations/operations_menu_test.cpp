@@ -141,7 +141,7 @@ TEST(OperationsMenu, UpOnTheFirstEntryAndDownOnTheLastEnd) {
 }
 
 TEST(OperationsMenu, AWrongKeyEndsSilently) {
-    for (std::string wrong : {"OPERA1", "opera2", std::string("opera") + "\r"}) {
+    for (std::string wrong : {std::string("OPERA1"), std::string("opera2"), std::string("opera") + "\r"}) {
         Menu m;
         m.p.keyboard.type(wrong);
         EXPECT_EQ(m.run(), 0);
@@ -176,7 +176,7 @@ TEST(OperationsMenu, ScreenShowsTheOrderDatesLabelsAndTitle) {
     EXPECT_EQ(m.p.row(3, 37, 42), "Tolvan");
     EXPECT_EQ(m.p.screen.at(3, 37).foreground(), 14);
     EXPECT_EQ(m.p.screen.at(3, 37).background(), 1);
-    EXPECT_EQ(m.p.row(12, 2, 3), "\xDB\xDB");  // background of blocks
+    EXPECT_EQ(m.p.row(21, 2, 3), "\xDB\xDB");  // background of blocks
 }
 
 TEST(OperationsMenu, TheAccumulationWarningIsShownWhileTheDayIsTyped) {
@@ -186,12 +186,12 @@ TEST(OperationsMenu, TheAccumulationWarningIsShownWhileTheDayIsTyped) {
     bool warning_seen = false;
     m.p.keyboard.type("3");
     m.p.keyboard.before_each_key = [&] {
-        if (m.p.row(11, 22, 53) == testing::cp437("│ CUIDADO...                    │")) warning_seen = true;
+        if (m.p.row(11, 22, 54) == testing::cp437("│ CUIDADO...                    │")) warning_seen = true;
     };
     for (int i = 0; i <= 5; ++i) m.p.keyboard.push(ESC);
     m.run();
     EXPECT_TRUE(warning_seen);
-    EXPECT_NE(m.p.row(11, 22, 53), testing::cp437("│ CUIDADO...                    │"));
+    EXPECT_NE(m.p.row(11, 22, 54), testing::cp437("│ CUIDADO...                    │"));
 }
 
 }  // namespace

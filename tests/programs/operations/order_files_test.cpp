@@ -43,7 +43,7 @@ TEST(BusinessDate, SearchOrderAndFallbacks) {
         {"month 13 falls back to the header", order_file("122326", {{150, {"0", "131325"}}}), "23-12-2026"},
         {"bad order date and bad header", order_file("991399", {{150, {"0", "131325"}}}), testing::cp437("No válido")},
         {"no mark: the header date", order_file("060185", {}), "01-06-1985"},
-        {"a record past 500 is never read", order_file("010226", {{501, {"0", "122426"}}}, 501), "01-02-2026"},
+        {"a record past 500 is never read", order_file("010226", {{501, {"0", "122426"}}}, 501), "02-01-2026"},
         {"empty file", "", testing::cp437("No válido")},
     };
     for (auto& c : cases) {
