@@ -102,6 +102,11 @@ std::unique_ptr<FileHandle> FaultyFileSystem::open(const std::filesystem::path& 
     return std::make_unique<FaultyFile>(real_.open(path), *this);
 }
 
+void FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (rename_error != 0) raise_error(rename_error, "cambio de nombre (prueba) de " + from.string());
+    real_.rename(from, to);
+}
+
 TempInstallation::TempInstallation() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zevra-test-XXXXXX").string();
     char* made = ::mkdtemp(tmpl.data());

@@ -80,6 +80,8 @@ public:
     std::unique_ptr<FileHandle> open(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override { return real_.exists(path); }
     void remove(const std::filesystem::path& path) override { real_.remove(path); }
+    // Raises `rename_error` when set.
+    void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
     void fail_write(int nth, int error = errors::DISK_FULL) { writes_until_failure = nth; write_error = error; }
     int writes_until_failure = 0;  // 0 = never
@@ -90,6 +92,7 @@ public:
     int open_error = 0;
     int open_error_times = 0;  // how many opens fail before they work again (0 = all of them)
     int writes = 0;
+    int rename_error = 0;
 
 private:
     PosixFileSystem real_;

@@ -37,6 +37,12 @@ TEST(Paths, NamesAsTheProgramsWriteThem) {
         {"d:\\SUB\\X", root / "Data" / "Sub" / "X"},
         {"E:BACK-TH.ZIP", root / "backup" / "BACK-TH.ZIP"},
         {"E:", root / "backup"},
+        // Names built from record fields: they end at the first NUL, trailing blanks of a part
+        // are no part of it.
+        {std::string("FECHA\0\0\0\0", 9), cwd / "FECHA"},
+        {"FECHA   ", cwd / "FECHA"},
+        {"vtaplu.que  ", cwd / "VTAPLU.QUE"},
+        {"\\POS  \\STACUM ", root / "POS" / "STACUM"},
     };
     for (const auto& c : cases) EXPECT_EQ(paths.resolve(c.name), c.expected) << c.name;
 }
@@ -49,7 +55,8 @@ TEST(Paths, RefusedNames) {
         int error;
     } cases[] = {
         {"", errors::BAD_FILE_NAME},
-        {std::string("A\0B", 3), errors::BAD_FILE_NAME},
+        {std::string("\0B", 2), errors::BAD_FILE_NAME},
+        {"    ", errors::BAD_FILE_NAME},
         {"F:VTAPLU.QUE", errors::DEVICE_UNAVAILABLE},
         {"a:x", errors::DEVICE_UNAVAILABLE},
     };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 #include "platform/printer.h"
@@ -85,6 +87,31 @@ TEST(Printer, FailedCommandIsDeviceFault) {
     int first = error_of([&] { early_end->write(big); });
     int second = error_of([&] { early_end->write(big); });
     EXPECT_EQ(first ? first : second, errors::DEVICE_FAULT);
+}
+
+TEST(Printer, RetryAfterAFailurePartWaySendsOnlyTheRest) {
+    // A file size limit stops a write part way, as a disk that fills up does; the handler then
+    // retries the same statement once there is room again.
+    TempInstallation install;
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 10;
+    setrlimit(RLIMIT_FSIZE, &small);
+
+    auto printer = make_printer("file:IMPRESOR.PRN");
+    const std::string line = "0123456789ABCDEFGHIJ\r\n";
+    int error = error_of([&] { printer->write(line); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_NE(error, 0);
+    printer->write(line);
+    printer->write("FIN");
+    printer->close();
+    EXPECT_EQ(install.read_file("IMPRESOR.PRN"), line + "FIN");
 }
 
 TEST(Printer, FullDeviceIsOutOfPaper) {

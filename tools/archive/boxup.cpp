@@ -29,7 +29,11 @@ struct Member {
 std::string zip_message(zip_t* za) { return zip_error_strerror(zip_get_error(za)); }
 
 int pack(const fs::path& archive, const std::string& archive_name, const std::vector<Member>& members) {
-    std::string temp = (archive.parent_path() / ("." + archive.filename().string() + ".XXXXXX")).string();
+    // Hidden, beside the final file, so the rename never crosses file systems.
+    std::string hidden = ".";
+    hidden += archive.filename().string();
+    hidden += ".XXXXXX";
+    std::string temp = (archive.parent_path() / hidden).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         complain("No se puede crear " + archive_name + ": " + std::strerror(errno));

@@ -38,7 +38,11 @@ bool write_all(int fd, const char* data, std::size_t size) {
 // Writes the member beside the target and renames it over the target only when every byte
 // came out and its CRC matched.
 int extract(zip_t* za, zip_uint64_t index, const fs::path& target, const std::string& name) {
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Hidden, beside the final file, so the rename never crosses file systems.
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temp = (target.parent_path() / hidden).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         complain("No se puede crear " + name + ": " + std::strerror(errno));
