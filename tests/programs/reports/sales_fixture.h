@@ -48,9 +48,13 @@ inline WaiterStatsRecord& month(WaiterStatsRecord& r, int m, double sales, std::
 
 inline WaiterStatsRecord free_waiter() { return WaiterStatsRecord{}; }
 
+// The records, then free records up to the 750 slots, as the annual close leaves the file. (In
+// a shorter file the slots past its end read as zero bytes, status 0: waiters in use, without
+// number or sales.)
 inline std::string waiter_file(const std::vector<WaiterStatsRecord>& records) {
     std::string out;
     for (const auto& r : records) out += r.encode();
+    for (std::size_t i = records.size(); i < static_cast<std::size_t>(WAITER_SLOTS); ++i) out += empty_waiter_stats_image();
     return out;
 }
 
