@@ -1,0 +1,24 @@
+#pragma once
+// A demo installation's data: a year of plausible statistics up to a given day, the POS side's
+// order files, item file and day archives, a removal log and the last-backup control files.
+// The same seed and day give the same bytes.
+#include <filesystem>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace zevra::demo {
+
+struct DemoOptions {
+    std::filesystem::path root;  // installation root; files go to ROOT/TOLZVR and ROOT/ORDERS
+    DateTime until{2026, 12, 24, 22, 0, 0};  // the last day with sales (the business day)
+    unsigned seed = 1997;
+    int plus = 320;
+    int waiters = 40;
+    int backup_days_ago = 4;
+};
+
+// Returns an empty text on success, or the message of the failure.
+std::string generate(const DemoOptions& options);
+
+}  // namespace zevra::demo

@@ -1,0 +1,153 @@
+#include "setup/installation.h"
+
+#include <fstream>
+#include <sodium.h>
+#include <system_error>
+
+#include "platform/cp437.h"
+#include "records/parameter_record.h"
+#include "records/record_codec.h"
+
+namespace zevra::install {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const PROGRAMS[] = {"MNUZVR", "TOLZVR", "PWDZVR", "PWXZVR", "INIZVR", "PLUZVR", "WTRZVR",
+                                "ANUZVR", "DRPZVR", "DLGZVR", "YRIZVR", "YRCZVR", "SETZVR", "KEYZVR",
+                                "OPSZVR", "ACCZVR", "BKWZVR", "NMSZVR", "LSTZVR", "BOXUP",  "UNBOX"};
+
+bool write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::vector<fs::path> data_files(const fs::path& root) {
+    return {root / "zevra.conf", root / "TOLZVR" / COLOUR_FILE, root / "TOLZVR" / PARAMETER_FILE};
+}
+
+std::string check_key(const std::string& key, std::size_t min_len, std::size_t max_len) {
+    if (key.size() < min_len || key.size() > max_len) {
+        if (min_len == max_len) return "debe tener exactamente " + std::to_string(min_len) + " caracteres";
+        return "debe tener de " + std::to_string(min_len) + " a " + std::to_string(max_len) + " caracteres";
+    }
+    for (unsigned char c : key)
+        if (c < 32 || c > 126) return "sólo admite letras, cifras y signos visibles";
+    return {};
+}
+
+std::string default_colour_record() {
+    // pair 1: the title band (its background), pair 2: labels, pair 3: values and entry boxes,
+    // pair 4: unused, pair 5: prompt lines, pair 6: unused.
+    std::string r = "1501" "1401" "1500" "0700" "1404" "0700";
+    r.resize(COLOUR_RECORD_LENGTH, ' ');
+    return r;
+}
+
+std::string initial_parameter_record(const std::string& company, const std::string& manager_key,
+                                     const std::string& access_key) {
+    using namespace parameter_fields;
+    std::string r(PARAMETER_RECORD_LENGTH, ' ');
+    auto set = [&](FieldPos f, const std::string& v) { put_text(r, f.pos, f.width, v); };
+    set(close_print_waiter_sales, "1");
+    set(close_print_plu_sales, "1");
+    set(max_plus_per_class, "0050");
+    set(page_break_per_class, "1");
+    set(class_vector, "AAAAABBB");
+    set(hard_disk_drive, "C");
+    set(company_name, utf8_to_cp437(company));
+    set(parameter_fields::manager_key, manager_key);
+    set(parameter_fields::access_key, access_key);
+    set(statistics_date, "01Ene26");
+    set(vat_percent, "16.00");
+    set(vat_in_plu_prices, "0");
+    set(reserved_flag, "0");
+    return r;
+}
+
+std::string hash_key(const std::string& key) {
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, key.data(), key.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return out;
+}
+
+std::string run_setup(const SetupOptions& o) {
+    if (sodium_init() < 0) return "no se pudo iniciar libsodium";
+    std::error_code ec;
+    if (o.root.empty()) return "falta el directorio de la instalación";
+    fs::create_directories(o.root, ec);
+    if (ec || !fs::is_directory(o.root))
+        return "no se puede crear el directorio " + o.root.string() + (ec ? " (" + ec.message() + ")" : "");
+    for (const char* dir : {"TOLZVR", "POS", "ORDERS", "DDRIVE"}) {
+        fs::create_directories(o.root / dir, ec);
+        if (ec) return "no se puede crear " + (o.root / dir).string() + " (" + ec.message() + ")";
+    }
+    {
+        // A root we cannot write into is reported now, not half-way through.
+        fs::path probe = o.root / "TOLZVR" / ".zevra-setup-probe";
+        if (!write_file(probe, "x")) return "no se puede escribir en " + (o.root / "TOLZVR").string();
+        fs::remove(probe, ec);
+    }
+
+    if (!o.programs_only) {
+        if (!o.force) {
+            std::string existing;
+            for (auto& f : data_files(o.root))
+                if (fs::exists(f)) existing += "\n  " + f.string();
+            if (!existing.empty())
+                return "la instalación ya tiene archivos de datos (use --force para reemplazarlos):" + existing;
+        }
+        struct { const std::string& key; std::size_t lo, hi; const char* name; } checks[] = {
+            {o.access_key, 1, 5, "la clave de acceso"},
+            {o.manager_key, 1, 5, "la clave del gerente"},
+            {o.operations_key, 6, 6, "la clave de operaciones"},
+            {o.accumulation_key, 7, 7, "la clave de acumulación"},
+        };
+        for (auto& c : checks)
+            if (auto why = check_key(c.key, c.lo, c.hi); !why.empty()) return std::string(c.name) + " " + why;
+    }
+
+    if (!o.programs_from.empty()) {
+        int copied = 0;
+        for (const char* p : PROGRAMS) {
+            fs::path src = o.programs_from / p;
+            if (!fs::exists(src)) continue;
+            fs::path dst = o.root / "TOLZVR" / p;
+            fs::path tmp = dst;
+            tmp += ".new";
+            fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
+            if (!ec) fs::rename(tmp, dst, ec);
+            if (ec) return "no se puede copiar " + src.string() + " (" + ec.message() + ")";
+            ++copied;
+        }
+        if (copied == 0) return "no hay programas en " + o.programs_from.string();
+    }
+    if (o.programs_only) return {};
+
+    std::string ops = hash_key(o.operations_key), acc = hash_key(o.accumulation_key);
+    if (ops.empty() || acc.empty()) return "no se pudo calcular el resumen de las claves";
+    std::string conf =
+        "# ZEVRA: ajustes de la instalación\n"
+        "# printer = file:RUTA | device:RUTA | command:ORDEN (por omisión IMPRESOR.PRN)\n" +
+        (o.printer.empty() ? std::string() : "printer = " + o.printer + "\n") +
+        "path = " + (o.root / "POS").string() + "\n" +
+        "drive.D = " + (o.root / "DDRIVE").string() + "\n" +
+        "operations_key_hash = " + ops + "\n" +
+        "accumulation_key_hash = " + acc + "\n";
+    if (!write_file(o.root / "zevra.conf", conf)) return "no se puede escribir zevra.conf";
+    fs::permissions(o.root / "zevra.conf", fs::perms::owner_read | fs::perms::owner_write, ec);
+    if (!write_file(o.root / "TOLZVR" / COLOUR_FILE, default_colour_record()))
+        return "no se puede escribir COLORS.ZVR";
+    if (!write_file(o.root / "TOLZVR" / PARAMETER_FILE,
+                    initial_parameter_record(o.company, o.manager_key, o.access_key)))
+        return "no se puede escribir PRMPLU.QUE";
+    return {};
+}
+
+}  // namespace zevra::install
