@@ -9,9 +9,10 @@ constexpr const char* MONTH_NAMES = "EneFebMarAbrMayJunJulAgoSepOctNovDic";
 
 // check_date -> date_year, date_month, date_day, date_invalid.
 void split_and_check_date(ConsoleState& s);
-// check_date (its characters 3-4) -> date_month = the month name.
+// check_date (its characters 3-4) -> date_month = the month name; a month outside 1 to 12
+// gives the empty text.
 void month_abbreviation(ConsoleState& s);
-// month_number -> date_month = the month name.
+// month_number -> date_month = the month name (empty outside 1 to 12).
 void month_abbreviation_of_number(ConsoleState& s);
 // A two-character header_year becomes four characters (pivot 80).
 void widen_header_year(ConsoleState& s);

@@ -1,6 +1,9 @@
 #pragma once
 // Row 23, columns 2 to 79: error messages (bell, wait for one key), status messages, timed
-// messages, help lines and the two one-key prompts of the reports and forms.
+// messages, help lines and the two one-key prompts of the reports and forms. Every operation
+// leaves known colours in force (7 on 0, or 15 on 0 after the help line): callers rely on them.
+#include <string_view>
+
 #include "console/console_state.h"
 
 namespace zevra {
@@ -13,24 +16,59 @@ extern const char* const INVALID;          // "Invalido..."
 extern const char* const NO_SALES;         // "No tiene ventas...            "
 extern const char* const PRINTING;         // "Está imprimiendo, Favor de esperar...      "
 extern const char* const PRINT_CANCELLED;  // "La impresión fué cancelada...              "
+
+// The rest of the library's messages, shown through the entry helpers below.
+// Errors:
+extern const char* const NO_SPACE;              // "No hay espacio"
+extern const char* const ALREADY_EXISTS;        // "Ya existe..."
+extern const char* const INVOICE_CANCELLED;     // "Factura cancelada..."
+extern const char* const INVOICE_WITHDRAWN;     // "Factura dada de baja..."
+extern const char* const OUT_OF_STOCK;          // "No hay en existencia..."
+extern const char* const RECORD_TRANSMITTED;    // "Registro transmitido..."
+extern const char* const PRICE_NOT_AUTHORISED;  // "Precio no autorizado..."
+extern const char* const DATE_OUT_OF_PERIOD;    // "Fecha fuera de periodo..."
+extern const char* const MOVEMENTS_IN_YEAR;     // "Tiene movimientos en el año..."
+// Status:
+extern const char* const PLEASE_WAIT;           // "Favor de esperar..." (plain)
+extern const char* const INITIALISING;          // "Está inicializando, Favor de esperar...    "
+extern const char* const CREATING_EBARRA;       // "Está creando archivo EBARRA.ING, Favor de esperar...    "
+extern const char* const CALCULATING;           // "Está calculando, Favor de esperar...       "
+extern const char* const CALCULATING_STATS;     // "Calculando estadística, Favor de esperar..."
+extern const char* const SORTING;               // "Está ordenando, Favor de esperar...        "
+// Timed, with bell:
+extern const char* const PRINTING_DONE;         // "La impresión terminó, Gracias...           "
+extern const char* const PROCESS_DONE;          // "El proceso terminó, Gracias...             "
 }  // namespace messages
 
 // Cursor to row 23, column 2, 78 blanks and a line end, in the colours in force.
 void clear_message_line_in_force(ConsoleState& s);
 
+// message_text as an error: bell, blinking yellow on red, waits for one key (answer_key).
 void show_error_message(ConsoleState& s);
 void msg_check_printer(ConsoleState& s);
 void msg_not_found(ConsoleState& s);
 void msg_invalid(ConsoleState& s);
 void msg_no_sales(ConsoleState& s);
+// message_text in blinking yellow on red; returns at once, the message stays.
 void show_status_message(ConsoleState& s);
 void msg_printing(ConsoleState& s);
+// message_text in the colours in force, 4000 dots at row 23, column 70 (about 1.5 s), then
+// the line cleared.
 void show_timed_message(ConsoleState& s);
 void msg_print_cancelled(ConsoleState& s);
+// help_text on a yellow-on-red line; leaves 15 on 0.
 void show_help_line(ConsoleState& s);
 // Polled once per record by the reports; pause_status 1 = cancel, 2 = go on, 3 = no pause.
 void check_print_pause(ConsoleState& s);
 // " <1> para transmitir "; the key in answer_key.
 void ask_transmit_key(ConsoleState& s);
+
+// Entry helpers: set message_text to the text and show it as its kind says.
+void show_error_entry(ConsoleState& s, std::string_view text);
+void show_status_entry(ConsoleState& s, std::string_view text);
+// Bell, then show_timed_message.
+void show_timed_entry(ConsoleState& s, std::string_view text);
+// Row 23, column 2, message_text and a line end without clearing first, then 7 on 0.
+void show_plain_message(ConsoleState& s);
 
 }  // namespace zevra
