@@ -89,7 +89,6 @@ private:
         set_color_preset(s_, 14, 4);
         locate(s_, 23, 2);
         write_text(s_, CONFIRM_PROMPT);
-        s_.screen().flush();
         Key key = s_.keyboard().wait();
         normal_then_white(s_);
         return key == Key::character('1');
@@ -144,10 +143,7 @@ private:
 }  // namespace
 
 ErrorHandler annual_close_error_handler(ConsoleState& s) {
-    ErrorHandlerOptions options;
-    options.key_before_end = true;
-    options.silent_end = [](const RuntimeError& e) { return e.number() == errors::FILE_NOT_FOUND; };
-    return make_error_handler(s, options);
+    return make_error_handler(s, handler_variants::annual_close());
 }
 
 void annual_close_main(ProgramContext& ctx) {

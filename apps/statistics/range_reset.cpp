@@ -221,9 +221,7 @@ private:
 }  // namespace
 
 ErrorHandler range_reset_error_handler(ConsoleState& s) {
-    ErrorHandlerOptions options;
-    options.key_before_end = true;
-    return make_error_handler(s, options);
+    return make_error_handler(s, handler_variants::range_reset());
 }
 
 void sales_reset_main(ProgramContext& ctx) {
