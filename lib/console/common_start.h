@@ -2,7 +2,10 @@
 // The steps most programs begin with: install the error handler, read the colour record and the
 // parameter record, trim the company name, take today's date and prepare the header date. Each
 // program names its variant; the variants differ only in which steps they run.
+#include <string_view>
+
 #include "console/console_state.h"
+#include "records/parameter_record.h"
 
 namespace zevra {
 
@@ -23,10 +26,16 @@ enum class StartVariant {
     access_prompt,
 };
 
-// `handler` is installed first when the variant installs one (ignored otherwise).
+// `handler` is installed first when the variant installs one (ignored otherwise; an empty
+// handler installs none).
 void run_common_start(ConsoleState& s, StartVariant variant, ErrorHandler handler = {});
+
+// The company name of the headers: the name without its trailing blanks, but a name of blanks
+// only stays as it is. Zero bytes are not blanks.
+std::string trim_company_name(std::string_view company_name);
 
 // The parameter record's field as text, from the open PRMPLU.QUE buffer.
 std::string parameter_text(const ConsoleState& s, int pos, int width);
+std::string parameter_text(const ConsoleState& s, FieldPos field);
 
 }  // namespace zevra

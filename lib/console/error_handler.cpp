@@ -100,6 +100,13 @@ ErrorHandlerOptions operations() {
 
 ErrorHandler make_error_handler(ConsoleState& s, ErrorHandlerOptions options) {
     return [&s, options = std::move(options)](ProgramContext& ctx, const RuntimeError& e) {
+        // The failed statement runs again as if nothing had happened: the position the program
+        // had set for its next field survives the message.
+        struct KeepPosition {
+            ConsoleState& s;
+            double row = s.row, col = s.col;
+            ~KeepPosition() { s.row = row; s.col = col; }
+        } keep{s};
         const int n = e.number();
         if (options.silent_end && options.silent_end(e)) ctx.end_program(end_status(n));
         if (n == errors::PERMISSION_DENIED) {

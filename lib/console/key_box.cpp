@@ -42,4 +42,6 @@ std::string ask_key_box(ConsoleState& s, int box_row, int box_col, int foregroun
     return typed;
 }
 
+bool key_matches(std::string_view typed, std::string_view stored) { return typed == stored; }
+
 }  // namespace zevra

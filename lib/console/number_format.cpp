@@ -108,9 +108,12 @@ std::string render_field(const NumericField& f, double value) {
     std::string decimals = point == std::string::npos ? std::string() : digits.substr(point);
     // A value that rounds to zero shows no sign: "-0.00" would be no figure of anybody's.
     bool negative = value < 0 && digits.find_first_not_of("0.") != std::string::npos;
-    std::string result = (negative ? "-" : "") + (f.grouped ? group_thousands(integer) : integer) + decimals;
-    if (result.size() > f.width) return "%" + result;
-    return std::string(f.width - result.size(), ' ') + result;
+    std::string result;
+    if (negative) result.push_back('-');
+    result.append(f.grouped ? group_thousands(integer) : integer);
+    result.append(decimals);
+    if (result.size() > f.width) return result.insert(0, 1, '%');
+    return result.insert(0, f.width - result.size(), ' ');
 }
 
 float to_single(double value) {
@@ -170,20 +173,24 @@ std::string number_to_text(double value, int size) {
     int count = static_cast<int>(digits.size());
 
     bool fixed = exponent >= 0 ? exponent < significant : (-exponent - 1 + count) <= significant;
-    if (fixed) {
-        if (exponent >= 0) {
-            int integer_digits = exponent + 1;
-            if (count <= integer_digits) return sign + digits + std::string(static_cast<std::size_t>(integer_digits - count), '0');
-            return sign + digits.substr(0, static_cast<std::size_t>(integer_digits)) + "." +
-                   digits.substr(static_cast<std::size_t>(integer_digits));
+    std::string out = sign;
+    if (fixed && exponent >= 0) {
+        auto integer_digits = static_cast<std::size_t>(exponent + 1);
+        if (digits.size() <= integer_digits) {
+            out.append(digits).append(integer_digits - digits.size(), '0');
+        } else {
+            out.append(digits, 0, integer_digits).append(1, '.').append(digits, integer_digits);
         }
-        return sign + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (fixed) {
+        out.append(1, '.').append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+    } else {
+        out.append(digits, 0, 1);
+        if (count > 1) out.append(1, '.').append(digits, 1);
+        std::string exp_digits = std::to_string(std::abs(exponent));
+        if (exp_digits.size() < 2) exp_digits.insert(exp_digits.begin(), '0');
+        out.append(1, 'E').append(1, exponent < 0 ? '-' : '+').append(exp_digits);
     }
-    std::string mantissa = digits.substr(0, 1);
-    if (count > 1) mantissa += "." + digits.substr(1);
-    std::string exp_digits = std::to_string(std::abs(exponent));
-    if (exp_digits.size() < 2) exp_digits.insert(exp_digits.begin(), '0');
-    return sign + mantissa + "E" + (exponent < 0 ? "-" : "+") + exp_digits;
+    return out;
 }
 
 double text_to_number(std::string_view text) {

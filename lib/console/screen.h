@@ -2,7 +2,8 @@
 // Screen primitives over the program's ConsoleState: positioning, colours (palette numbers:
 // foreground 0-31, 16-31 blinking; background 0-7, 8-15 shown as n - 8), frames, background
 // fill, centring and the screen header. The colours each one leaves in force are part of its
-// contract: callers rely on them.
+// contract: callers rely on them. Every text of the ConsoleState (titles, company, messages)
+// holds CP437 bytes, as the screen and the files take them.
 #include <string_view>
 
 #include "console/console_state.h"
@@ -22,15 +23,24 @@ void set_color_grey(ConsoleState& s);
 // Pair 1..6 of colour_text; the title band is both colours = the background of pair 1.
 void set_color_pair(ConsoleState& s, int pair);
 void set_title_band_color(ConsoleState& s);
+// Blanks in the background in force; cursor to row 1, column 1.
 void clear_screen(ConsoleState& s);
+// The bell, "written" at row 2, column 2: nothing drawn, the cursor left at row 3, column 1.
 void beep(ConsoleState& s);
+// Form feed, CR, LF to the printer, under the program's handler.
 void printer_form_feed(ConsoleState& s);
 // center_col from center_text and center_width.
 void center_column(ConsoleState& s);
+// "░" over fill_width columns from fill_col, rows fill_first_row to fill_last_row.
 void fill_background(ConsoleState& s);
+// Rows 1-21, columns 1-79, band on columns 3-77; leaves 7 on 0.
 void draw_menu_frame(ConsoleState& s);
+// Rows 1-22, columns 1-80, band on columns 2-79; leaves 15 on 1.
 void draw_form_frame(ConsoleState& s);
+// Date, system title (centred), program title and company (centred) on rows 2 and 3 in 14 on 1;
+// widens header_year to four digits first. Leaves 7 on 0.
 void draw_header(ConsoleState& s);
+// The header's last write. No rights text is known, so it draws nothing; leaves 7 on 0.
 void draw_rights_line(ConsoleState& s);
 
 // Every library write of a text: the text at the cursor, then a line end.

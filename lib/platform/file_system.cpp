@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,10 @@ bool PosixFileSystem::exists(const std::filesystem::path& path) {
 
 void PosixFileSystem::remove(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) raise_errno("borrado de " + path.string());
+}
+
+void FileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) raise_errno("cambio de nombre de " + from.string());
 }
 
 }  // namespace zevra

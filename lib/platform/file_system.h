@@ -29,6 +29,8 @@ public:
     virtual std::unique_ptr<FileHandle> open(const std::filesystem::path& path) = 0;
     virtual bool exists(const std::filesystem::path& path) = 0;
     virtual void remove(const std::filesystem::path& path) = 0;
+    // Puts `from` in the place of `to` in one step (the sort kit replaces its input so).
+    virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to);
 };
 
 // The real files, through POSIX calls.

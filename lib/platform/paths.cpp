@@ -19,6 +19,26 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The name as the old file system saw it: a name built from a record field ends at its first
+// NUL (names were passed as ASCIIZ strings), and blanks at the end of a name or of one of its
+// directories were no part of it (directory entries were blank-padded), so "FECHA" + four
+// zero bytes and "FECHA   " both are FECHA.
+std::string dos_name(std::string_view name) {
+    name = name.substr(0, name.find('\0'));
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = name.find_first_of("\\/", start);
+        std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+        out += part;
+        if (end == std::string_view::npos) break;
+        out += name[end];
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 Paths::Paths(std::filesystem::path root, std::map<char, std::string> drives, char current_drive)
@@ -57,9 +77,10 @@ std::filesystem::path find_case_insensitive(const std::filesystem::path& base, s
     return out;
 }
 
-std::filesystem::path Paths::resolve(std::string_view name) const {
-    if (name.empty() || name.find('\0') != std::string_view::npos)
-        raise_error(errors::BAD_FILE_NAME, "nombre vacío");
+std::filesystem::path Paths::resolve(std::string_view written) const {
+    const std::string cleaned = dos_name(written);
+    std::string_view name = cleaned;
+    if (name.empty()) raise_error(errors::BAD_FILE_NAME, "nombre vacío");
     if (name[0] == '\\' || name[0] == '/') return find_case_insensitive(root_, name.substr(1));
     if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
         char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

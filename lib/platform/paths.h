@@ -23,7 +23,9 @@ public:
     std::filesystem::path program_dir() const { return root_ / "TOLZVR"; }
     char current_drive() const { return current_drive_; }
 
-    // Raises 64 (bad file name) for an empty name, 68 for a drive without a directory.
+    // A name ends at its first NUL and blanks at the end of its parts do not count, as on the
+    // old file system. Raises 64 (bad file name) for an empty name, 68 for a drive without a
+    // directory.
     std::filesystem::path resolve(std::string_view name) const;
 
 private:

@@ -68,6 +68,7 @@ public:
     void register_file(OpenFile* file);
     void unregister_file(OpenFile* file);
     void close_all_files();
+    std::size_t open_file_count() const { return files_.size(); }
 
     // Closes every file and ends the program with the status.
     [[noreturn]] void end_program(int status);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace zevra {
@@ -28,6 +29,8 @@ Settings parse_settings(const std::string& text, const std::string& file_name) {
     };
     while (std::getline(in, line)) {
         ++number;
+        // A file saved by a Windows editor may start with a byte order mark.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;
@@ -55,11 +58,16 @@ Settings parse_settings(const std::string& text, const std::string& file_name) {
 Settings load_settings(const std::filesystem::path& root) {
     Settings s;
     auto file = root / "zevra.conf";
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        std::stringstream buf;
-        buf << in.rdbuf();
-        s = parse_settings(buf.str(), file.string());
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        // A settings file that is there but cannot be read must not pass for all defaults.
+        std::ifstream in(file, std::ios::binary);
+        std::string text;
+        if (!std::filesystem::is_regular_file(file, ec)) in.setstate(std::ios::failbit);
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in || in.bad())
+            throw SettingsError(file.string() + ": no se puede leer el archivo de configuración");
+        s = parse_settings(text, file.string());
     }
     if (const char* p = std::getenv("ZEVRA_PRINTER"); p && *p) s.printer = p;
     return s;

@@ -1,33 +1,472 @@
-// Placeholder until the renderer and the key decoder land: draws nothing, reads raw bytes.
 #include "platform/terminal.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/runtime_error.h"
 
 namespace zevra {
 
-struct Terminal::Impl {};
-struct TerminalKeyboard::Impl {};
+namespace {
 
-Terminal::Terminal(int in_fd, int out_fd) : impl_(nullptr), in_fd_(in_fd), out_fd_(out_fd) {}
-Terminal::~Terminal() = default;
-bool Terminal::size_ok(int, std::string&) { return true; }
-void Terminal::enter() {}
-void Terminal::leave() {}
-void Terminal::cell_written(const TextScreen&, int, int) {}
-void Terminal::scrolled(const TextScreen&, int, int) {}
-void Terminal::repaint(const TextScreen&) {}
-void Terminal::cursor_changed(const TextScreen&) {}
-void Terminal::bell() {}
-void Terminal::flush() {}
-void Terminal::suspend() {}
-void Terminal::resume() {}
+using SteadyClock = std::chrono::steady_clock;
+constexpr auto FLUSH_INTERVAL = std::chrono::milliseconds(20);
 
-TerminalKeyboard::TerminalKeyboard(int, Terminal*) : impl_(nullptr) {}
-TerminalKeyboard::~TerminalKeyboard() = default;
-std::optional<Key> TerminalKeyboard::read_key(bool) {
-    unsigned char c;
-    if (::read(0, &c, 1) == 1) return Key::character(c);
-    return std::nullopt;
+// The PC's colour numbers in the order of the ANSI palette: PC 1 is blue, ANSI 1 is red.
+constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+const std::array<std::string, 256>& glyphs() {
+    static const auto table = [] {
+        std::array<std::string, 256> t;
+        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = cp437_to_utf8(static_cast<std::uint8_t>(i));
+        return t;
+    }();
+    return table;
+}
+
+bool linux_console() {
+    const char* term = std::getenv("TERM");
+    return term && std::strncmp(term, "linux", 5) == 0;
+}
+
+// The console has no DECSCUSR (it would print the final "q"); it sets the cursor size with
+// its own "ESC [ ? n c".
+const char* shape_sequence(CursorShape shape, bool console) {
+    if (console) return shape == CursorShape::underline ? "\x1b[?2c" : "\x1b[?6c";
+    return shape == CursorShape::underline ? "\x1b[3 q" : "\x1b[1 q";
+}
+
+// Attributes off, cursor shown in the terminal's own shape, line wrap back on.
+std::string reset_sequence(bool console) {
+    return std::string("\x1b[0m\x1b[?25h") + (console ? "\x1b[?0c" : "\x1b[0 q") + "\x1b[?7h";
+}
+
+void write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else {
+            return;  // the terminal went away (hang-up): nothing left to show it to
+        }
+    }
+}
+
+termios raw_mode(termios t) {
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP | INPCK | PARMRK);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+// What the last way out needs, kept where a signal handler may reach it without locks or
+// allocations.
+struct RestoreState {
+    std::atomic<bool> active{false};
+    int in_fd = -1;
+    int out_fd = -1;
+    bool have_termios = false;
+    termios saved{};
+    char reset[64] = {};
+    std::size_t reset_len = 0;
+};
+RestoreState g_restore;
+
+void restore_now() {
+    if (!g_restore.active.exchange(false)) return;
+    write_all(g_restore.out_fd, g_restore.reset, g_restore.reset_len);
+    if (g_restore.have_termios) ::tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
+}
+
+constexpr int RESTORE_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+std::terminate_handler g_previous_terminate = nullptr;
+
+extern "C" void restore_on_signal(int sig) {
+    int saved_errno = errno;
+    restore_now();
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);  // delivered with the default action once this handler returns
+    errno = saved_errno;
+}
+
+void restore_on_terminate() {
+    restore_now();
+    if (g_previous_terminate) g_previous_terminate();
+    std::abort();
+}
+
+void restore_at_exit() { restore_now(); }
+
+void install_restore_handlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction sa{};
+        sa.sa_handler = restore_on_signal;
+        sigemptyset(&sa.sa_mask);
+        for (int sig : RESTORE_SIGNALS) {
+            struct sigaction old{};
+            ::sigaction(sig, nullptr, &old);
+            if (old.sa_handler == SIG_IGN) continue;  // started with it ignored (nohup): keep it so
+            ::sigaction(sig, &sa, nullptr);
+        }
+        g_previous_terminate = std::set_terminate(restore_on_terminate);
+        std::atexit(restore_at_exit);
+    });
+}
+
+}  // namespace
+
+struct Terminal::Impl {
+    Impl(int in, int out) : in_fd(in), out_fd(out), console(linux_console()) {
+        flusher = std::thread([this] { flush_loop(); });
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        flusher.join();
+    }
+
+    int in_fd;
+    int out_fd;
+    bool console;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::thread flusher;
+    bool stop = false;
+    bool suspended = false;
+    std::string buffer;
+    SteadyClock::time_point first_pending{};
+
+    // What the terminal was last told; 0 / -1 = not known (at start, after a child ran).
+    int at_row = 0, at_col = 0;
+    int emitted_attr = -1;
+    int emitted_visible = -1;
+    int emitted_shape = -1;
+    bool drawn = false;  // glyphs in the buffer: hide the cursor while they are shown
+
+    // The screen's cursor, as it should be once the buffer is out.
+    bool cursor_dirty = false;
+    int want_row = 1, want_col = 1;
+    bool want_visible = true;
+    CursorShape want_shape = CursorShape::underline;
+
+    bool entered = false;
+    bool have_termios = false;
+    termios saved{};
+
+    void emit(std::string_view s) {
+        if (buffer.empty()) {
+            first_pending = SteadyClock::now();
+            wake.notify_one();
+        }
+        buffer.append(s);
+    }
+
+    void move_to(int row, int col) {
+        if (row == at_row && col == at_col) return;
+        char seq[40];
+        int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, col);
+        emit(std::string_view(seq, static_cast<std::size_t>(n)));
+        at_row = row;
+        at_col = col;
+    }
+
+    void set_attr(int attr) {
+        if (attr == emitted_attr) return;
+        int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+        int fg_code = fg < 8 ? 30 + PC_TO_ANSI[fg] : 90 + PC_TO_ANSI[fg - 8];
+        char seq[40];
+        int n = std::snprintf(seq, sizeof seq, "\x1b[0;%d;%d%sm", fg_code, 40 + PC_TO_ANSI[bg],
+                              (attr & 0x80) ? ";5" : "");
+        emit(std::string_view(seq, static_cast<std::size_t>(n)));
+        emitted_attr = attr;
+    }
+
+    void put_cell(const TextScreen& screen, int row, int col) {
+        Cell c = screen.at(row, col);
+        move_to(row, col);
+        set_attr(c.attr);
+        emit(glyphs()[c.ch]);
+        // Line wrap is off, so the last column keeps the cursor on it; 81 stands for "not
+        // where the next cell goes".
+        at_col = col + 1;
+        drawn = true;
+        cursor_dirty = true;
+    }
+
+    void sync_cursor() {
+        if (!cursor_dirty) return;
+        cursor_dirty = false;
+        move_to(want_row, want_col);
+        if (emitted_shape != static_cast<int>(want_shape)) {
+            emit(shape_sequence(want_shape, console));
+            emitted_shape = static_cast<int>(want_shape);
+        }
+        if (emitted_visible != static_cast<int>(want_visible)) {
+            emit(want_visible ? "\x1b[?25h" : "\x1b[?25l");
+            emitted_visible = want_visible;
+        }
+    }
+
+    // Everything buffered goes out now (the mutex is held).
+    void write_out() {
+        if (suspended) return;
+        sync_cursor();
+        if (buffer.empty()) return;
+        // A visible cursor would be seen running over the cells being drawn.
+        if (drawn && emitted_visible != 0) {
+            buffer.insert(0, "\x1b[?25l");
+            if (emitted_visible == 1) buffer.append("\x1b[?25h");
+        }
+        write_all(out_fd, buffer.data(), buffer.size());
+        buffer.clear();
+        drawn = false;
+    }
+
+    void flush_loop() {
+        std::unique_lock lock(mutex);
+        while (!stop) {
+            if (buffer.empty() || suspended) {
+                wake.wait(lock);
+                continue;
+            }
+            auto due = first_pending + FLUSH_INTERVAL;
+            if (wake.wait_until(lock, due, [&] { return stop || buffer.empty(); })) continue;
+            write_out();
+        }
+    }
+
+    // After a child ran, or at start, the terminal's state is whatever it left.
+    void forget_emitted_state() {
+        at_row = at_col = 0;
+        emitted_attr = emitted_visible = emitted_shape = -1;
+    }
+
+    void arm_restore() {
+        std::string reset = reset_sequence(console);
+        g_restore.in_fd = in_fd;
+        g_restore.out_fd = out_fd;
+        g_restore.have_termios = have_termios;
+        g_restore.saved = saved;
+        g_restore.reset_len = std::min(reset.size(), sizeof g_restore.reset);
+        std::memcpy(g_restore.reset, reset.data(), g_restore.reset_len);
+        g_restore.active = true;
+    }
+
+    void go_raw() {
+        if (!have_termios) return;
+        termios raw = raw_mode(saved);
+        ::tcsetattr(in_fd, TCSANOW, &raw);
+    }
+
+    // Attributes, cursor and termios as they were before the program (the mutex is held).
+    void put_back() {
+        write_out();
+        std::string reset = reset_sequence(console);
+        write_all(out_fd, reset.data(), reset.size());
+        if (have_termios) ::tcsetattr(in_fd, TCSANOW, &saved);
+        g_restore.active = false;
+        forget_emitted_state();
+    }
+};
+
+Terminal::Terminal(int in_fd, int out_fd) : impl_(new Impl(in_fd, out_fd)), in_fd_(in_fd), out_fd_(out_fd) {}
+
+Terminal::~Terminal() {
+    if (impl_->entered) leave();
+    delete impl_;
+}
+
+bool Terminal::size_ok(int out_fd, std::string& message) {
+    if (!::isatty(out_fd)) return true;
+    winsize ws{};
+    if (::ioctl(out_fd, TIOCGWINSZ, &ws) != 0) return true;
+    if (ws.ws_col == 0 && ws.ws_row == 0) return true;  // a terminal that does not know its size
+    if (ws.ws_col >= SCREEN_COLS && ws.ws_row >= SCREEN_ROWS) return true;
+    message = "La terminal debe tener al menos 80 columnas y 25 filas (tiene " +
+              std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ").";
+    return false;
+}
+
+void Terminal::enter() {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->entered) return;
+    if (::isatty(in_fd_) && ::tcgetattr(in_fd_, &impl_->saved) == 0) impl_->have_termios = true;
+    // TCSANOW keeps the keys typed ahead during a transfer from the previous program.
+    impl_->go_raw();
+    // Without line wrap, a glyph in column 80 of row 25 never scrolls the terminal.
+    impl_->emit("\x1b[?7l");
+    impl_->forget_emitted_state();
+    impl_->entered = true;
+    impl_->arm_restore();
+    install_restore_handlers();
+}
+
+void Terminal::leave() {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->entered) return;
+    impl_->suspended = false;
+    impl_->put_back();
+    impl_->entered = false;
+}
+
+void Terminal::cell_written(const TextScreen& screen, int row, int col) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->put_cell(screen, row, col);
+}
+
+void Terminal::scrolled(const TextScreen& screen, int top, int bottom) {
+    std::lock_guard lock(impl_->mutex);
+    char seq[80];
+    // Margins, index on the last row of the region, margins back to the whole screen.
+    int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dr\x1b[%d;1H\x1b" "D\x1b[r", top, bottom, bottom);
+    impl_->emit(std::string_view(seq, static_cast<std::size_t>(n)));
+    impl_->at_row = impl_->at_col = 0;  // DECSTBM homes the cursor
+    // The new last row is blank in the screen's current colours, which the terminal's own
+    // blank may not be.
+    for (int c = 1; c <= SCREEN_COLS; ++c) impl_->put_cell(screen, bottom, c);
+}
+
+void Terminal::repaint(const TextScreen& screen) {
+    std::lock_guard lock(impl_->mutex);
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        for (int c = 1; c <= SCREEN_COLS; ++c) impl_->put_cell(screen, r, c);
+}
+
+void Terminal::cursor_changed(const TextScreen& screen) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->want_row = screen.cursor_row();
+    impl_->want_col = std::min(screen.cursor_col(), SCREEN_COLS);
+    impl_->want_visible = screen.cursor_visible();
+    impl_->want_shape = screen.cursor_shape();
+    impl_->cursor_dirty = true;
+}
+
+void Terminal::bell() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->emit("\a");
+}
+
+void Terminal::flush() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->write_out();
+}
+
+void Terminal::suspend() {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->entered || impl_->suspended) return;
+    impl_->put_back();
+    impl_->suspended = true;
+}
+
+void Terminal::resume() {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->entered || !impl_->suspended) return;
+    impl_->suspended = false;
+    impl_->go_raw();
+    impl_->emit("\x1b[?7l");
+    impl_->forget_emitted_state();
+    impl_->cursor_dirty = true;
+    impl_->arm_restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct TerminalKeyboard::Impl {
+    int in_fd;
+    Terminal* terminal;
+    KeyDecoder decoder;
+    std::deque<Key> keys;
+    SteadyClock::time_point last_byte = SteadyClock::now();
+    bool ended = false;
+
+    static std::chrono::milliseconds since(SteadyClock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - t);
+    }
+
+    void take(const std::vector<Key>& decoded) { keys.insert(keys.end(), decoded.begin(), decoded.end()); }
+
+    // Reads what has arrived, waiting up to timeout_ms (-1: until something arrives).
+    void pump(int timeout_ms) {
+        pollfd p{in_fd, POLLIN, 0};
+        int ready = ended ? 0 : ::poll(&p, 1, timeout_ms);
+        if (ready < 0 && errno == EINTR) return;
+        if (ready > 0) {
+            char bytes[256];
+            ssize_t n = ::read(in_fd, bytes, sizeof bytes);
+            if (n > 0) {
+                auto elapsed = since(last_byte);
+                last_byte = SteadyClock::now();
+                take(decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)), elapsed));
+                return;
+            }
+            if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended = true;
+        } else if (ready < 0) {
+            ended = true;
+        }
+        take(decoder.tick(since(last_byte)));
+    }
+
+    int esc_wait_ms() const {
+        if (!decoder.esc_pending()) return -1;
+        auto left = KeyDecoder::ESC_TIMEOUT - since(last_byte);
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0) + 1);
+    }
+};
+
+TerminalKeyboard::TerminalKeyboard(int in_fd, Terminal* terminal) : impl_(new Impl{in_fd, terminal, {}, {}}) {}
+
+TerminalKeyboard::~TerminalKeyboard() { delete impl_; }
+
+std::optional<Key> TerminalKeyboard::read_key(bool wait) {
+    auto pop = [this]() -> std::optional<Key> {
+        if (impl_->keys.empty()) return std::nullopt;
+        Key k = impl_->keys.front();
+        impl_->keys.pop_front();
+        return k;
+    };
+    if (auto k = pop()) return k;
+    if (!wait) {
+        impl_->pump(0);
+        return pop();
+    }
+    if (impl_->terminal) impl_->terminal->flush();
+    for (;;) {
+        impl_->pump(impl_->esc_wait_ms());
+        if (auto k = pop()) return k;
+        if (impl_->ended && !impl_->decoder.esc_pending())
+            raise_error(errors::DEVICE_IO_ERROR, "el teclado ya no da entrada (terminal cerrada)");
+    }
 }
 
 }  // namespace zevra

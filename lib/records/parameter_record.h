@@ -31,4 +31,14 @@ constexpr FieldPos reserved_flag{75, 1};
 constexpr FieldPos filler{76, 53};
 }  // namespace parameter_fields
 
+// COLORS.ZVR holds six pairs of four characters: pair n (1 to 6) is a two-digit foreground at
+// characters 4n - 3 and 4n - 2 and a two-digit background at 4n - 1 and 4n, each read with the
+// text-to-number rule.
+namespace colour_fields {
+constexpr FieldPos colour_text{1, 40};
+constexpr int PAIRS = 6;
+constexpr FieldPos pair_foreground(int n) { return {4 * n - 3, 2}; }
+constexpr FieldPos pair_background(int n) { return {4 * n - 1, 2}; }
+}  // namespace colour_fields
+
 }  // namespace zevra

@@ -29,7 +29,7 @@ public:
     void read(std::int64_t n, std::source_location where = std::source_location::current());
     void write(std::int64_t n, std::source_location where = std::source_location::current());
     void close() override;
-    void forget_cached_data() override { cache_.clear(); }
+    void forget_cached_data() override { cache_valid_ = false; cache_.clear(); }
 
     bool at_end() const { return at_end_; }
     const std::string& name() const { return name_; }
@@ -55,17 +55,26 @@ public:
     void set_byte(int pos, std::uint8_t value) { put_byte(buffer_, pos, value); }
 
 private:
-    void load_block(std::uint64_t offset);
+    // Raises 52 when the file is not open.
+    FileHandle& handle(std::source_location where);
+    void load_block(std::uint64_t block_start);
+    // Another RecordFile of this program wrote the same file: what we read ahead may be old.
+    void drop_read_ahead();
 
     ProgramContext& ctx_;
     std::string name_;
+    std::string path_;
     int record_length_ = 0;
     std::unique_ptr<FileHandle> handle_;
     std::string buffer_;
     bool at_end_ = false;
-    // Read-ahead of whole blocks, so a scan of 3000 records costs a few system calls.
+    // Read-ahead of whole blocks of records, so a scan of 3000 records costs a few system
+    // calls. The block covers [block_start_, block_start_ + block_span_) of the file; cache_
+    // holds the bytes of it that the file has (shorter at the end of the file).
     std::string cache_;
-    std::uint64_t cache_offset_ = 0;
+    bool cache_valid_ = false;
+    std::uint64_t block_start_ = 0;
+    std::uint64_t block_span_ = 0;
 };
 
 // Closes every file the program holds.

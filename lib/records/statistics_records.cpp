@@ -4,7 +4,16 @@
 
 namespace zevra {
 
-DayTotalsRecord DayTotalsRecord::decode(std::string_view bytes) {
+namespace {
+std::string whole_record(std::string_view bytes, int length) {
+    std::string r(bytes.substr(0, static_cast<std::size_t>(length)));
+    r.resize(static_cast<std::size_t>(length), '\0');
+    return r;
+}
+}  // namespace
+
+DayTotalsRecord DayTotalsRecord::decode(std::string_view piece) {
+    const std::string bytes = whole_record(piece, DAY_TOTALS_RECORD_LENGTH);
     DayTotalsRecord r;
     r.gross_sales = get_double(bytes, 1);
     r.courtesies = get_double(bytes, 9);
@@ -21,7 +30,8 @@ std::string DayTotalsRecord::encode() const {
     return out;
 }
 
-PluStatsRecord PluStatsRecord::decode(std::string_view bytes) {
+PluStatsRecord PluStatsRecord::decode(std::string_view piece) {
+    const std::string bytes = whole_record(piece, PLU_STATS_RECORD_LENGTH);
     PluStatsRecord r;
     r.status = get_byte(bytes, 1);
     r.plu_code = get_text(bytes, 2, 5);
@@ -53,7 +63,8 @@ std::string PluStatsRecord::encode() const {
     return out;
 }
 
-WaiterStatsRecord WaiterStatsRecord::decode(std::string_view bytes) {
+WaiterStatsRecord WaiterStatsRecord::decode(std::string_view piece) {
+    const std::string bytes = whole_record(piece, WAITER_STATS_RECORD_LENGTH);
     WaiterStatsRecord r;
     r.status = get_byte(bytes, 1);
     r.waiter_number = get_text(bytes, 2, 4);

@@ -1,7 +1,9 @@
 #pragma once
 // The three statistics files. VTATOT.QUE holds one record per day slot of a 12 x 31 calendar;
 // VTAPLU.QUE and VTAXME.QUE hold one record per PLU and per waiter, found by code, with the
-// status byte 255 marking a free record.
+// status byte 255 marking a free record. decode() takes the bytes of one record; a shorter
+// piece (the end of a cut file) reads as if completed with zero bytes, as a record read past the
+// end of the file does.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,6 +25,9 @@ constexpr int WAITER_STATS_RECORD_LENGTH = 256;
 
 // Record number of day d of month m: every month has 31 slots whatever its length.
 constexpr int day_slot(int month, int day) { return (month - 1) * 31 + day; }
+// The month and day of a slot (1 to 372), the other way round.
+constexpr int slot_month(int slot) { return (slot + 30) / 31; }
+constexpr int slot_day(int slot) { return slot - (31 * slot_month(slot) - 31); }
 
 struct DayTotalsRecord {
     double gross_sales = 0;  // courtesies included; not 0 marks a day with sales

@@ -31,6 +31,7 @@ std::optional<Key> ScriptedKeyboard::read_key(bool wait) {
         return std::nullopt;
     }
     script_.pop_front();
+    if (before_each_key) before_each_key();
     ++keys_read_;
     empty_polls_ = 0;
     return k;
@@ -100,6 +101,11 @@ std::unique_ptr<FileHandle> FaultyFileSystem::open(const std::filesystem::path& 
         raise_error(e, "apertura (prueba) de " + path.string());
     }
     return std::make_unique<FaultyFile>(real_.open(path), *this);
+}
+
+void FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (rename_error != 0) raise_error(rename_error, "cambio de nombre (prueba) de " + from.string());
+    real_.rename(from, to);
 }
 
 TempInstallation::TempInstallation() {

@@ -33,6 +33,8 @@ public:
     std::size_t remaining() const { return script_.size(); }
     // What happens when the script is empty: a poll finds nothing; a wait throws.
     int keys_read() const { return keys_read_; }
+    // Runs before every key is handed out (a test that watches the screen while a form waits).
+    std::function<void()> before_each_key;
 
 protected:
     std::optional<Key> read_key(bool wait) override;
@@ -80,6 +82,8 @@ public:
     std::unique_ptr<FileHandle> open(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override { return real_.exists(path); }
     void remove(const std::filesystem::path& path) override { real_.remove(path); }
+    // Raises `rename_error` when set.
+    void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
     void fail_write(int nth, int error = errors::DISK_FULL) { writes_until_failure = nth; write_error = error; }
     int writes_until_failure = 0;  // 0 = never
@@ -90,6 +94,7 @@ public:
     int open_error = 0;
     int open_error_times = 0;  // how many opens fail before they work again (0 = all of them)
     int writes = 0;
+    int rename_error = 0;
 
 private:
     PosixFileSystem real_;

@@ -21,9 +21,13 @@ TEST(ErrorHandler, FileInUseRetriedAfterAPauseUntilItClears) {
     set_color_preset(con.s, 7, 1);
     con.p.files.open_error = errors::PERMISSION_DENIED;
     con.p.files.open_error_times = 3;
+    con.s.row = 12;
+    con.s.col = 40;
     RecordFile file(con.ctx);
     file.open("VTATOT.QUE", 256);
     EXPECT_TRUE(file.is_open());
+    EXPECT_EQ(con.s.row, 12);  // the program's next position is not disturbed
+    EXPECT_EQ(con.s.col, 40);
     EXPECT_EQ(con.screen().text(23, 1, 5), "pd...");
     for (int c = 1; c <= 5; ++c) EXPECT_EQ(con.screen().at(23, c).attr, attr(30, 1)) << c;
     // Foreground 30 stays in force, the background as it was.

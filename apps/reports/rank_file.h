@@ -1,0 +1,81 @@
+#pragma once
+// The rank work files of the two ranking reports. A pass writes one record per item into the
+// work file on the work drive, the sort kit orders it in place (dropping the records nobody
+// wrote, whose keep marker is 0) and the report reads the sorted records back from record 1.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/program_context.h"
+#include "records/record_file.h"
+
+namespace zevra {
+
+constexpr const char* PLU_RANK_FILE = "100VXP.QUE";
+constexpr int PLU_RANK_RECORD_LENGTH = 16;
+constexpr const char* WAITER_RANK_FILE = "100VXM.QUE";
+constexpr int WAITER_RANK_RECORD_LENGTH = 14;
+
+// 100VXP.QUE.
+struct PluRankRecord {
+    char class_letter = ' ';  // from the class vector; a blank for super-category 9
+    double rank_value = 0;    // units of the pass's period
+    std::string plu_code = std::string(5, ' ');
+    std::int16_t keep_marker = 1;
+
+    static PluRankRecord decode(std::string_view bytes);
+    std::string encode() const;
+};
+
+// 100VXM.QUE.
+struct WaiterRankRecord {
+    double rank_value = 0;  // amount sold in the pass's period
+    std::string waiter_number = std::string(4, ' ');
+    std::int16_t keep_marker = 1;
+
+    static WaiterRankRecord decode(std::string_view bytes);
+    std::string encode() const;
+};
+
+enum class RankFileKind { plu, waiter };
+
+// The orders the kit is asked for.
+enum class RankOrder {
+    plu_food_first,      // class letter ascending, then units descending
+    plu_beverage_first,  // class letter descending, then units descending
+    waiter,              // amount descending
+};
+
+// The report's one work file, on the drive that the parameter record names.
+struct RankWorkFile {
+    RankWorkFile(ProgramContext& context, RankFileKind kind) : ctx(context), file(context), kind(kind) {}
+
+    ProgramContext& ctx;
+    RecordFile file;
+    RankFileKind kind;
+    char drive = 'C';  // hard_disk_drive of the parameter record
+
+    const char* file_name() const { return kind == RankFileKind::plu ? PLU_RANK_FILE : WAITER_RANK_FILE; }
+    int record_length() const {
+        return kind == RankFileKind::plu ? PLU_RANK_RECORD_LENGTH : WAITER_RANK_RECORD_LENGTH;
+    }
+    // The drive letter, ":" and the file name: the file in that drive's current directory.
+    std::string drive_path() const { return std::string(1, drive) + ":" + file_name(); }
+};
+
+// Opens the work file by its drive path (created empty when missing). A drive that is not a
+// letter is a bad file name (64); a drive without a directory is 68; both reach the handler.
+void open_rank_file(RankWorkFile& work);
+// The first step of every pass: the work file is opened, closed, deleted and opened again,
+// empty.
+void start_rank_file(RankWorkFile& work);
+// The kit's parameter string for the work file and the order.
+std::string rank_sort_parameters(const RankWorkFile& work, RankOrder order);
+// Sorts the work file in place and opens it again. When the kit fails: an empty line and the
+// error line at the cursor, all files closed, the program ends (what was printed stays).
+void sort_rank_file(RankWorkFile& work, RankOrder order);
+
+// The sort error line, without the code.
+extern const char* const SORT_ERROR_TEXT;
+
+}  // namespace zevra

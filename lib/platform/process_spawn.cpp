@@ -1,0 +1,87 @@
+#include "platform/process_spawn.h"
+
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zevra {
+
+namespace {
+
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        ok_ = posix_spawn_file_actions_init(&actions_) == 0;
+        if (ok_ && posix_spawnattr_init(&attr_) != 0) {
+            posix_spawn_file_actions_destroy(&actions_);
+            ok_ = false;
+        }
+    }
+    ~SpawnSetup() {
+        if (!ok_) return;
+        posix_spawnattr_destroy(&attr_);
+        posix_spawn_file_actions_destroy(&actions_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    bool ok() const { return ok_; }
+    posix_spawn_file_actions_t* actions() { return &actions_; }
+    posix_spawnattr_t* attr() { return &attr_; }
+
+private:
+    bool ok_ = false;
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attr_;
+};
+
+}  // namespace
+
+int spawn_process(const std::string& file, const std::vector<std::string>& argv,
+                  const SpawnOptions& options, pid_t& pid) {
+    SpawnSetup setup;
+    if (!setup.ok()) return ENOMEM;
+
+    int targets[3] = {options.stdin_fd, options.stdout_fd, options.stderr_fd};
+    for (int fd = 0; fd < 3; ++fd)
+        if (targets[fd] >= 0)
+            if (int e = posix_spawn_file_actions_adddup2(setup.actions(), targets[fd], fd)) return e;
+    // Our files are opened close-on-exec, but a descriptor opened by a library without it must
+    // not reach a POS program either.
+    if (int e = posix_spawn_file_actions_addclosefrom_np(setup.actions(), 3)) return e;
+
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int s : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+        sigaddset(&defaults, s);
+    sigset_t empty;
+    sigemptyset(&empty);
+    posix_spawnattr_setsigdefault(setup.attr(), &defaults);
+    posix_spawnattr_setsigmask(setup.attr(), &empty);
+    posix_spawnattr_setflags(setup.attr(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    return options.search_path
+               ? posix_spawnp(&pid, file.c_str(), setup.actions(), setup.attr(), args.data(), environ)
+               : posix_spawn(&pid, file.c_str(), setup.actions(), setup.attr(), args.data(), environ);
+}
+
+int wait_process(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 128;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 128;
+}
+
+}  // namespace zevra

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
+
+#include "platform/printer.h"
+#include "platform/runtime_error.h"
+#include "support/fakes.h"
+
+namespace zevra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempInstallation;
+
+int error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// What a report sends: condensed mode, CP437 box and accented bytes, CR LF, a form feed, and
+// bytes that a text layer would mangle (NUL, Ctrl-Z).
+const std::string REPORT_BYTES = std::string("\x1b!\x04" "VENTAS \xa4\xa5 \xc4\xc4\r\n\0\x1a\x0c", 19);
+
+TEST(Printer, FileDestinationsAppendTheBytesExactly) {
+    TempInstallation install;
+    for (std::string destination : std::vector<std::string>{("file:IMPRESOR.PRN"), "IMPRESOR.PRN", "file:" + install.file("IMPRESOR.PRN").string()}) {
+        install.write_file("IMPRESOR.PRN", "ANTES\r\n");
+        {
+            auto printer = make_printer(destination);
+            printer->write(REPORT_BYTES);
+            printer->write("");
+            printer->write("FIN\r\n");
+            printer->close();
+            printer->write("OTRO\r\n");  // a second job goes after the first
+        }
+        EXPECT_EQ(install.read_file("IMPRESOR.PRN"), "ANTES\r\n" + REPORT_BYTES + "FIN\r\nOTRO\r\n") << destination;
+    }
+}
+
+TEST(Printer, NothingPrintedLeavesNoFile) {
+    TempInstallation install;
+    make_printer("file:NADA.PRN")->close();
+    EXPECT_FALSE(fs::exists(install.file("NADA.PRN")));
+}
+
+TEST(Printer, DestinationThatCannotBeOpenedIsDeviceFault) {
+    TempInstallation install;
+    for (std::string destination : std::vector<std::string>{("file:/no/such/dir/IMPRESOR.PRN"), "/no/such/dir/IMPRESOR.PRN",
+                                    "device:/dev/no-such-printer", "device:" + install.file("NOESTA").string(),
+                                    "command:/no/such/program -o raw", "command:", "file:"}) {
+        auto printer = make_printer(destination);
+        EXPECT_EQ(error_of([&] { printer->write("x"); }), errors::DEVICE_FAULT) << destination;
+    }
+    // A device is never created by the attempt.
+    EXPECT_FALSE(fs::exists(install.file("NOESTA")));
+}
+
+TEST(Printer, CommandDestinationIsOneJobThroughAPipe) {
+    TempInstallation install;
+    auto printer = make_printer("command:tee SALIDA.PRN");
+    std::string big(200000, 'x');  // more than a pipe holds
+    printer->write(REPORT_BYTES);
+    printer->write(big);
+    printer->write("FIN\r\n");
+    printer->close();
+    // tee truncates its file when it starts: a second job would have lost the first bytes.
+    EXPECT_EQ(install.read_file("SALIDA.PRN"), REPORT_BYTES + big + "FIN\r\n");
+}
+
+TEST(Printer, FailedCommandIsDeviceFault) {
+    TempInstallation install;
+    auto failing = make_printer("command:false");
+    int at_write = error_of([&] { failing->write("x"); });
+    int at_close = error_of([&] { failing->close(); });
+    EXPECT_EQ(at_write ? at_write : at_close, errors::DEVICE_FAULT);
+
+    // A command that stops reading: the program gets error 25, not a SIGPIPE that kills it.
+    auto early_end = make_printer("command:head -c 1");
+    std::string big(1 << 20, 'y');
+    int first = error_of([&] { early_end->write(big); });
+    int second = error_of([&] { early_end->write(big); });
+    EXPECT_EQ(first ? first : second, errors::DEVICE_FAULT);
+}
+
+TEST(Printer, RetryAfterAFailurePartWaySendsOnlyTheRest) {
+    // A file size limit stops a write part way, as a disk that fills up does; the handler then
+    // retries the same statement once there is room again.
+    TempInstallation install;
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 10;
+    setrlimit(RLIMIT_FSIZE, &small);
+
+    auto printer = make_printer("file:IMPRESOR.PRN");
+    const std::string line = "0123456789ABCDEFGHIJ\r\n";
+    int error = error_of([&] { printer->write(line); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_NE(error, 0);
+    printer->write(line);
+    printer->write("FIN");
+    printer->close();
+    EXPECT_EQ(install.read_file("IMPRESOR.PRN"), line + "FIN");
+}
+
+TEST(Printer, FullDeviceIsOutOfPaper) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    auto printer = make_printer("device:/dev/full");
+    EXPECT_EQ(error_of([&] { printer->write(REPORT_BYTES); }), errors::OUT_OF_PAPER);
+    // The handler retries the same statement: it fails the same way, it does not crash.
+    EXPECT_EQ(error_of([&] { printer->write(REPORT_BYTES); }), errors::OUT_OF_PAPER);
+}
+
+}  // namespace
+}  // namespace zevra
