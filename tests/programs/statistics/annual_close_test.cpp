@@ -41,7 +41,8 @@ public:
     std::vector<Figure> figures;
 
     void cell_written(const TextScreen& screen, int row, int col) override {
-        if (row == 23 && col == 75) figures.push_back({screen.text(23, 2, 66), screen.text(23, 70, 75), screen.at(23, 70)});
+        // Clearing the line writes col 75 too; a figure has its point at column 73.
+        if (row == 23 && col == 75 && screen.at(23, 73).ch == '.') figures.push_back({screen.text(23, 2, 66), screen.text(23, 70, 75), screen.at(23, 70)});
     }
     void scrolled(const TextScreen&, int, int) override {}
     void repaint(const TextScreen&) override {}
@@ -101,7 +102,7 @@ TEST_P(CloseTable, EverySlotOfTheThreeFilesHoldsTheEmptyRecord) {
     EXPECT_EQ(t.file("BAJMES.LOG"), "log");
     EXPECT_EQ(t.file("RESULTA.AUD"), "aud");
     // The last pass's message and figure stay until the transfer.
-    EXPECT_EQ(t.row(23, 2, 63), PASS_MESSAGES[2]);
+    EXPECT_EQ(t.row(23, 2, 1 + static_cast<int>(PASS_MESSAGES[2].size())), PASS_MESSAGES[2]);
     EXPECT_EQ(t.row(23, 70, 75), "100.00");
 }
 
@@ -200,7 +201,7 @@ TEST_F(AnnualClose, CloseWithTheMenuMissingEndsSilentlyAfterTheLastPass) {
     EXPECT_EQ(t.transferred_to, "");
     EXPECT_EQ(t.keyboard.remaining(), 0u);
     EXPECT_EQ(t.row(23, 1, 1), " ");
-    EXPECT_EQ(t.row(23, 2, 63), PASS_MESSAGES[2]);
+    EXPECT_EQ(t.row(23, 2, 1 + static_cast<int>(PASS_MESSAGES[2].size())), PASS_MESSAGES[2]);
     EXPECT_EQ(t.row(23, 70, 75), "100.00");
     for (const auto& f : ALL) expect_closed(f, "");
 }

@@ -12,7 +12,7 @@ namespace zevra::testing {
 
 constexpr const char* MANAGER_KEY = "Ab1 9";
 // Pair 3 (characters 9-12) is 11 on 3; the other pairs are unused by these programs.
-constexpr const char* COLOUR_RECORD = "0701140215030000000000000000000000000000";
+constexpr const char* COLOUR_RECORD = "0701140211030000000000000000000000000000";
 constexpr int PAIR3_FG = 11;
 constexpr int PAIR3_BG = 3;
 
