@@ -31,6 +31,7 @@ std::optional<Key> ScriptedKeyboard::read_key(bool wait) {
         return std::nullopt;
     }
     script_.pop_front();
+    if (before_each_key) before_each_key();
     ++keys_read_;
     empty_polls_ = 0;
     return k;

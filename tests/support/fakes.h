@@ -33,6 +33,8 @@ public:
     std::size_t remaining() const { return script_.size(); }
     // What happens when the script is empty: a poll finds nothing; a wait throws.
     int keys_read() const { return keys_read_; }
+    // Runs before every key is handed out (a test that watches the screen while a form waits).
+    std::function<void()> before_each_key;
 
 protected:
     std::optional<Key> read_key(bool wait) override;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/cp437.h"
+#include "platform/key_hash.h"
 #include "records/parameter_record.h"
 #include "records/record_codec.h"
 
@@ -67,14 +68,6 @@ std::string initial_parameter_record(const std::string& company, const std::stri
     set(vat_in_plu_prices, "0");
     set(reserved_flag, "0");
     return r;
-}
-
-std::string hash_key(const std::string& key) {
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, key.data(), key.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return {};
-    return out;
 }
 
 std::string run_setup(const SetupOptions& o) {

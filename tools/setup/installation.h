@@ -34,7 +34,5 @@ std::string default_colour_record();
 // PRMPLU.QUE record 1 with the initial parameters.
 std::string initial_parameter_record(const std::string& company, const std::string& manager_key,
                                      const std::string& access_key);
-// A libsodium password hash of the key.
-std::string hash_key(const std::string& key);
 
 }  // namespace zevra::install

@@ -1,0 +1,256 @@
+#include "operations/operations_menu.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/dates.h"
+#include "console/field_editor.h"
+#include "console/key_box.h"
+#include "console/number_format.h"
+#include "console/screen.h"
+#include "console/screen_buffer.h"
+#include "operations/operations_screen.h"
+#include "operations/order_files.h"
+#include "platform/cp437.h"
+
+namespace zevra {
+
+namespace {
+
+enum class Action { f1_command, f1_f2_report, install_day, accumulate };
+
+struct Entry {
+    const char* label;  // UTF-8
+    int row;
+    const char* prompt;  // UTF-8, exact
+    Action action;
+    std::vector<const char*> f1;  // commands of F1 (or of the entry's own key)
+    std::vector<const char*> f2;  // commands of F2
+    int order_file_shown_after = 0;  // the order file whose date is shown again afterwards
+};
+
+// The entries in screen order. Command texts are exact, trailing blanks included.
+const std::array<Entry, 14> ENTRIES = {{
+    {"RESPALDAR  ", 7, " Presionar F1 para copiar ORDER1.QUE a ORDER9.QUE. ", Action::f1_command,
+     {"COPY ORDER1.QUE ORDER9.QUE"}, {}, 9},
+    {"INST VENTA ", 7, " Instalar venta del día  MMDD  MM=mes  DD=día. F1 para instalar en ORDER1.QUE. ",
+     Action::install_day, {}, {}, 1},
+    {"TERMINAR   ", 8, " Presionar F1 para copiar ORDER9.QUE a ORDER1.QUE. ", Action::f1_command,
+     {"COPY ORDER9.QUE ORDER1.QUE"}, {}, 1},
+    {"VTAS X EMP ", 9, " Ventas por empresa.  F1=imprimir  F2=consultar. ", Action::f1_f2_report,
+     {"TOTLST2 -F POS-B -Q ORDER1.QUE -RPT 01         "},
+     {"TOTLST2 -F POS-B -Q ORDER1.QUE -RPT 01 -P RPT01", "EDIT RPT01"}},
+    {"VTAS X LOC ", 10, " Ventas por localización.  F1=imprimir  F2=consultar. ", Action::f1_f2_report,
+     {"TOTLST2 -F POS-B -Q ORDER1.QUE -RPT 02         "},
+     {"TOTLST2 -F POS-B -Q ORDER1.QUE -RPT 02 -P RPT02", "EDIT RPT02"}},
+    {"ACUM ESTAD ", 11, " Acumula estadística de ventas.  ORDER1.QUE --> SALES.  Indicar día 1 a 7. ",
+     Action::accumulate, {}, {}},
+    {"VTAS X SUP ", 12, " Estadística de ventas por supercategoría.  F1=imprimir  F2=consultar. ",
+     Action::f1_f2_report, {"ORDLST2 -F SALES -RPT 30         "}, {"ORDLST2 -F SALES -RPT 30 -P RPT30", "EDIT RPT30"}},
+    {"VTAS X CAT ", 13, " Estadística de ventas por categoría.  F1=imprimir  F2=consultar. ",
+     Action::f1_f2_report, {"ORDLST2 -F SALES -RPT 41         "}, {"ORDLST2 -F SALES -RPT 41 -P RPT41", "EDIT RPT41"}},
+    {"AUDIT CTAS ", 14, " Imprime auditoría de cuentas.  F1 para imprimir. ", Action::f1_command, {"CHKCTA"}, {}},
+    {"AUDIT CAJE ", 15, " Imprime auditoría de cajeros.  F1 para imprimir. ", Action::f1_command, {"CHKCAJ"}, {}},
+    {"AUDIT CANC ", 16, " Imprime auditoría de cancelaciones.  F1 para imprimir. ", Action::f1_command, {"CHKCAN"}, {}},
+    {"AUDIT E/S  ", 17, " Imprime auditoría de entradas y salidas.  F1 para imprimir. ", Action::f1_command,
+     {"CHKENS"}, {}},
+    {"ACUM TOLZVR", 18, " Acumula estadística Anual, mesero y plu. ORDER1.QUE--->TOLZVR. F1=acumular. ",
+     Action::f1_command, {"STACUM"}, {}},
+    {"SIST TOLZVR", 19, " Sistema de estadística TOLZVR.  F1=para iniciar. ", Action::f1_command, {"TOLZVR"}, {}},
+}};
+
+constexpr int INSTALL_DAY = 1;  // index of INST VENTA
+
+const char* const ORDERS_BOX[] = {
+    "┌────────────┐", "│    ORDERS  │", "│1           │", "│2           │", "│3           │", "│4           │",
+    "│5           │", "│6           │", "│7           │", "│8           │", "│9           │", "└────────────┘",
+};
+
+constexpr int KEY_FG = 16, KEY_BG = 15;  // the fields and row 23 of this screen
+constexpr int OPERATIONS_KEY_LENGTH = 6;
+
+class OperationsMenu {
+public:
+    explicit OperationsMenu(ProgramContext& ctx) : s_(ctx) {}
+
+    void run() {
+        run_operations_start(s_);
+        draw_screen();
+        if (!operations_key_accepted()) end();
+        entry_loop();
+    }
+
+private:
+    [[noreturn]] void end() {
+        locate(s_, 23, 2);
+        s_.screen().line_end();
+        s_.ctx.end_program(0);
+    }
+
+    void draw_screen() {
+        TextScreen& sc = s_.screen();
+        clear_screen(s_);
+        // Frame: single-line box over rows 1-22, separator on row 4, band on rows 2-3.
+        sc.set_colors(15, 7);
+        put_at(s_, 1, 1, 15, 7, utf8_to_cp437("┌") + std::string(78, '\xC4') + utf8_to_cp437("┐"));
+        for (int r = 2; r <= 21; ++r) {
+            put_at(s_, r, 1, 15, 7, "\xB3");
+            put_at(s_, r, 80, 15, 7, "\xB3");
+        }
+        put_at(s_, 22, 1, 15, 7, "\xC0" + std::string(78, '\xC4') + "\xD9");
+        put_at(s_, 4, 1, 15, 7, "\xC3" + std::string(78, '\xC4') + "\xB4");
+        for (int r = 2; r <= 3; ++r) put_at(s_, r, 2, 1, 1, std::string(78, '\xDB'));
+        sc.set_foreground(15);
+        // Header: today's date and the fixed title, yellow on blue.
+        put_at(s_, 2, 3, 14, 1, s_.date_day + "-" + s_.date_month + "-" + s_.date_year);
+        s_.center_text = "Tolvan";
+        s_.center_width = 79;
+        center_column(s_);
+        put_at(s_, 3, static_cast<int>(s_.center_col), 14, 1, s_.center_text);
+        // Background of white blocks.
+        for (int r = 5; r <= 21; ++r) put_at(s_, r, 2, 7, 0, std::string(78, '\xDB'));
+        // The ORDERS box and the business date of each order file.
+        int row = 5;
+        for (const char* line : ORDERS_BOX) put_at(s_, row++, 66, 15, 7, utf8_to_cp437(line));
+        for (int n = 1; n <= 9; ++n) show_order_date(n);
+        // Labels, then the field boxes.
+        for (std::size_t i = 0; i < ENTRIES.size(); ++i)
+            put_at(s_, ENTRIES[i].row, i == INSTALL_DAY ? 22 : 3, 0, 7, ENTRIES[i].label);
+        put_at(s_, 6, 15, 15, 7, utf8_to_cp437("┌───┐"));
+        for (int r = 7; r <= 19; ++r) put_at(s_, r, 15, 15, 7, utf8_to_cp437("│   │"));
+        put_at(s_, 20, 15, 15, 7, utf8_to_cp437("└───┘"));
+        put_at(s_, 6, 33, 15, 7, utf8_to_cp437("┌──────┐"));
+        put_at(s_, 7, 33, 15, 7, utf8_to_cp437("│      │"));
+        put_at(s_, 8, 33, 15, 7, utf8_to_cp437("└──────┘"));
+        for (int r = 7; r <= 19; ++r) put_at(s_, r, 16, KEY_FG, KEY_BG, "   ");
+        put_at(s_, 7, 34, KEY_FG, KEY_BG, "      ");
+    }
+
+    void show_order_date(int n) {
+        std::string name = "ORDER" + std::to_string(n) + ".QUE";
+        std::string shown = format_order_date(find_business_date(s_, name));
+        put_at(s_, 6 + n, 69, KEY_FG, KEY_BG, std::string(10, ' '));
+        put_at(s_, 6 + n, 69, KEY_FG, KEY_BG, shown);
+    }
+
+    bool operations_key_accepted() {
+        TextScreenBuffer saved;
+        save_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
+        std::string typed = ask_key_box(s_, 9, 29, KEY_FG, KEY_BG, OPERATIONS_KEY_LENGTH);
+        restore_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
+        bool right = program_key_matches(s_, s_.ctx.settings().operations_key_hash, "operations_key_hash", typed);
+        typed.assign(typed.size(), '\0');
+        return right;
+    }
+
+    void show_prompt(const Entry& e) {
+        put_at(s_, 23, 1, KEY_FG, KEY_BG, std::string(80, ' '));
+        put_at(s_, 23, 2, KEY_FG, KEY_BG, utf8_to_cp437(e.prompt));
+        s_.screen().set_colors(KEY_FG, KEY_BG);
+    }
+
+    void erase_field(std::size_t i) {
+        if (i == INSTALL_DAY) put_at(s_, 7, 34, KEY_FG, KEY_BG, "      ");
+        else put_at(s_, ENTRIES[i].row, 16, KEY_FG, KEY_BG, "   ");
+    }
+
+    void show_invalid() {
+        put_at(s_, 23, 1, s_.screen().foreground(), s_.screen().background(), std::string(80, ' '));
+        put_at(s_, 23, 1, 15, 4, " Invalido..." + std::string(68, ' '));
+        s_.answer_key = s_.keyboard().wait();
+        put_at(s_, 23, 1, 7, 0, std::string(80, ' '));
+    }
+
+    // The commands of one action, between one save and one restore of the text screen.
+    void run_commands(const std::vector<std::string>& commands) {
+        TextScreenBuffer saved;
+        save_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
+        for (auto& c : commands) s_.ctx.run_command(c);
+        restore_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
+    }
+
+    static std::vector<std::string> texts(const std::vector<const char*>& v) { return {v.begin(), v.end()}; }
+
+    // Four digits, a month 1-12 and a day 1-31. The text goes into command lines and a file
+    // name, so nothing but digits is taken.
+    static bool valid_day_entry(const std::string& t) {
+        if (t.size() != 4) return false;
+        for (char c : t)
+            if (c < '0' || c > '9') return false;
+        double month = text_to_number(t.substr(0, 2)), day = text_to_number(t.substr(2, 2));
+        return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    }
+
+    void act(std::size_t i, double key, const std::string& typed) {
+        const Entry& e = ENTRIES[i];
+        switch (e.action) {
+        case Action::f1_command:
+            if (key != 59) return show_invalid();
+            run_commands(texts(e.f1));
+            break;
+        case Action::f1_f2_report:
+            if (key == 59) run_commands(texts(e.f1));
+            else if (key == 60) run_commands(texts(e.f2));
+            else return show_invalid();
+            break;
+        case Action::install_day:
+            if (!valid_day_entry(typed)) return show_invalid();
+            run_commands({"UNBOX -O \\ORDERS\\ORDE" + typed + " ORDE" + typed + ".QUE",
+                          "COPY ORDE" + typed + ".QUE ORDER1.QUE", "DEL ORDE" + typed + ".QUE"});
+            break;
+        case Action::accumulate: {
+            double day = text_to_number(typed);
+            if (day < 1 || day > 7) return show_invalid();
+            run_commands({"ACUMFIL2 -F SALES -DW " + typed});
+            break;
+        }
+        }
+        if (e.order_file_shown_after) show_order_date(e.order_file_shown_after);
+    }
+
+    void entry_loop() {
+        std::size_t i = 0;
+        for (;;) {
+            const Entry& e = ENTRIES[i];
+            show_prompt(e);
+            TextScreenBuffer warning_saved;
+            if (e.action == Action::accumulate) {
+                save_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, warning_saved);
+                draw_accumulation_warning(s_);
+                s_.screen().set_colors(KEY_FG, KEY_BG);
+            }
+            s_.col = i == INSTALL_DAY ? 35 : 17;
+            s_.row = e.row;
+            s_.max_len = i == INSTALL_DAY ? 4 : 1;
+            s_.field_type = 1;
+            s_.buffer.clear();
+            double key = 0;
+            edit_field(s_, s_.col, s_.row, s_.max_len, s_.buffer, key);
+            s_.exit_code = key;
+            if (e.action == Action::accumulate)
+                restore_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, warning_saved);
+            if (key == 27 || key == 72) {
+                erase_field(i);
+                if (i == 0) end();
+                --i;
+                continue;
+            }
+            if (key == 80) {
+                erase_field(i);
+                if (i + 1 == ENTRIES.size()) end();
+                ++i;
+                continue;
+            }
+            act(i, key, s_.buffer);
+        }
+    }
+
+    ConsoleState s_;
+};
+
+}  // namespace
+
+void operations_menu_main(ProgramContext& ctx) { OperationsMenu(ctx).run(); }
+
+}  // namespace zevra

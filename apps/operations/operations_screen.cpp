@@ -1,0 +1,44 @@
+#include "operations/operations_screen.h"
+
+#include <stdexcept>
+
+#include "console/common_start.h"
+#include "console/error_handler.h"
+#include "console/screen.h"
+#include "platform/cp437.h"
+#include "platform/key_hash.h"
+
+namespace zevra {
+
+namespace {
+
+const char* const ACCUMULATION_WARNING[] = {
+    "┌───────────────────────────────┐", "│ CUIDADO...                    │", "│ Este proceso es muy delicado. │",
+    "│ Usted puede acumular 2 veces  │", "│ la estadística de ventas.     │", "│ Se recomienda consultar la    │",
+    "│ estadística antes de acumular.│", "│ Debe estar abierto HUBSYS.    │", "└───────────────────────────────┘",
+};
+
+}  // namespace
+
+void run_operations_start(ConsoleState& s) {
+    run_common_start(s, StartVariant::operations, make_error_handler(s, handler_variants::operations()));
+}
+
+void put_at(ConsoleState& s, int row, int col, int fg, int bg, std::string_view cp437_text) {
+    s.screen().set_colors(fg, bg);
+    write_line_at(s, row, col, cp437_text);
+}
+
+void draw_accumulation_warning(ConsoleState& s) {
+    int row = 10;
+    for (const char* line : ACCUMULATION_WARNING) put_at(s, row++, 22, 15, 7, utf8_to_cp437(line));
+}
+
+bool program_key_matches(ConsoleState&, const std::string& hash, const char* setting, const std::string& typed) {
+    if (hash.empty())
+        throw std::runtime_error(std::string("la clave del programa no está configurada: falta \"") + setting +
+                                 "\" en zevra.conf (zevra-setup la escribe)");
+    return key_matches_hash(hash, typed);
+}
+
+}  // namespace zevra

@@ -1,0 +1,25 @@
+#pragma once
+// What the operations programs (OPSZVR, ACCZVR) share: their start, their header and their
+// error handler, and the accumulation warning box.
+#include <string>
+#include <string_view>
+
+#include "console/console_state.h"
+
+namespace zevra {
+
+// Their error handler, then today's date checked and its month name, without the fallback.
+void run_operations_start(ConsoleState& s);
+
+// Writes the CP437 text at (row, col) in the colours given, with a line end.
+void put_at(ConsoleState& s, int row, int col, int fg, int bg, std::string_view cp437_text);
+
+// The accumulation warning, colour 15 on 7 at column 22, rows 10-18.
+void draw_accumulation_warning(ConsoleState& s);
+
+// Compares a typed program key with its hash in the settings. A key that is not set is a
+// failure of the installation: it stops the program with a message naming the setting.
+bool program_key_matches(ConsoleState& s, const std::string& hash, const char* setting,
+                         const std::string& typed);
+
+}  // namespace zevra

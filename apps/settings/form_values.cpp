@@ -1,0 +1,33 @@
+#include "settings/form_values.h"
+
+#include "console/screen.h"
+
+namespace zevra {
+
+void show_form_label(ConsoleState& s, int row, std::string_view label) {
+    set_color_pair(s, 2);
+    write_line_at(s, row, FORM_LABEL_COL, label);
+}
+
+void show_form_value(ConsoleState& s, int row, std::string_view text) {
+    set_color_pair(s, 3);
+    write_line_at(s, row, FORM_VALUE_COL, text);
+    set_color_preset(s, 7, 0);
+    set_foreground_color(s, 15);
+}
+
+void draw_maintenance_form(ConsoleState& s, std::string_view program_title_cp437) {
+    clear_screen(s);
+    draw_form_frame(s);
+    s.system_title = "SISTEMA ZEVRA";
+    s.program_title = std::string(program_title_cp437);
+    draw_header(s);
+    set_color_preset(s, 7, 0);
+    s.fill_first_row = 5;
+    s.fill_last_row = 21;
+    s.fill_col = 2;
+    s.fill_width = 78;
+    fill_background(s);
+}
+
+}  // namespace zevra
