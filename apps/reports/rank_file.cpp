@@ -33,8 +33,8 @@ const char* order_tail(RankOrder order) {
 
 }  // namespace
 
-PluRankRecord PluRankRecord::decode(std::string_view piece) {
-    std::string b = padded(piece, PLU_RANK_RECORD_LENGTH);
+PluRankRecord PluRankRecord::decode(std::string_view raw) {
+    std::string b = padded(raw, PLU_RANK_RECORD_LENGTH);
     PluRankRecord r;
     r.class_letter = b[0];
     r.rank_value = get_double(b, 2);
@@ -52,8 +52,8 @@ std::string PluRankRecord::encode() const {
     return b;
 }
 
-WaiterRankRecord WaiterRankRecord::decode(std::string_view piece) {
-    std::string b = padded(piece, WAITER_RANK_RECORD_LENGTH);
+WaiterRankRecord WaiterRankRecord::decode(std::string_view raw) {
+    std::string b = padded(raw, WAITER_RANK_RECORD_LENGTH);
     WaiterRankRecord r;
     r.rank_value = get_double(b, 1);
     r.waiter_number = get_text(b, 9, 4);

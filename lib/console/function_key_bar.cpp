@@ -84,7 +84,8 @@ void draw_function_key_bar(ConsoleState& s, int bar_row, const FunctionKeyLabels
         LabelLines lines = split_label(labels[i - 1]);
         write_label_line(s, bar_row + 1, c, lines.first);
         write_label_line(s, bar_row + 2, c, lines.second);
-        print_styled(s, bar_row, c + 3, "F" + std::to_string(i), print_style::YELLOW_ON_BLACK);
+        const char caption[] = {'F', static_cast<char>('0' + i)};
+        print_styled(s, bar_row, c + 3, std::string_view(caption, 2), print_style::YELLOW_ON_BLACK);
     }
     s.screen().set_colors(7, 0);
 }

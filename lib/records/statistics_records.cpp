@@ -12,8 +12,8 @@ std::string whole_record(std::string_view bytes, int length) {
 }
 }  // namespace
 
-DayTotalsRecord DayTotalsRecord::decode(std::string_view piece) {
-    const std::string bytes = whole_record(piece, DAY_TOTALS_RECORD_LENGTH);
+DayTotalsRecord DayTotalsRecord::decode(std::string_view raw) {
+    const std::string bytes = whole_record(raw, DAY_TOTALS_RECORD_LENGTH);
     DayTotalsRecord r;
     r.gross_sales = get_double(bytes, 1);
     r.courtesies = get_double(bytes, 9);
@@ -30,8 +30,8 @@ std::string DayTotalsRecord::encode() const {
     return out;
 }
 
-PluStatsRecord PluStatsRecord::decode(std::string_view piece) {
-    const std::string bytes = whole_record(piece, PLU_STATS_RECORD_LENGTH);
+PluStatsRecord PluStatsRecord::decode(std::string_view raw) {
+    const std::string bytes = whole_record(raw, PLU_STATS_RECORD_LENGTH);
     PluStatsRecord r;
     r.status = get_byte(bytes, 1);
     r.plu_code = get_text(bytes, 2, 5);
@@ -63,8 +63,8 @@ std::string PluStatsRecord::encode() const {
     return out;
 }
 
-WaiterStatsRecord WaiterStatsRecord::decode(std::string_view piece) {
-    const std::string bytes = whole_record(piece, WAITER_STATS_RECORD_LENGTH);
+WaiterStatsRecord WaiterStatsRecord::decode(std::string_view raw) {
+    const std::string bytes = whole_record(raw, WAITER_STATS_RECORD_LENGTH);
     WaiterStatsRecord r;
     r.status = get_byte(bytes, 1);
     r.waiter_number = get_text(bytes, 2, 4);

@@ -1,8 +1,8 @@
 #pragma once
 // The three statistics files. VTATOT.QUE holds one record per day slot of a 12 x 31 calendar;
 // VTAPLU.QUE and VTAXME.QUE hold one record per PLU and per waiter, found by code, with the
-// status byte 255 marking a free record. decode() takes the bytes of one record; a shorter
-// piece (the end of a cut file) reads as if completed with zero bytes, as a record read past the
+// status byte 255 marking a free record. decode() takes the bytes of one record; fewer bytes
+// (the end of a cut file) read as if completed with zero bytes, as a record read past the
 // end of the file does.
 #include <array>
 #include <cstdint>

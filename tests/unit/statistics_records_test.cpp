@@ -102,7 +102,7 @@ TEST(StatisticsRecords, WaiterAndDayFieldsSitAtTheirBytes) {
     EXPECT_EQ(t.encode(), d);  // bytes 17-256 come back as read
 }
 
-TEST(StatisticsRecords, AShortPieceReadsAsCompletedWithZeroBytes) {
+TEST(StatisticsRecords, ShortBytesReadAsCompletedWithZeroBytes) {
     std::string cut = "\x01" "20001ABC";
     auto r = PluStatsRecord::decode(cut);
     EXPECT_EQ(r.plu_code, "20001");

@@ -431,6 +431,28 @@ TEST(PluRanking, PauseThenEnterGoesOn) {
     EXPECT_EQ(p.row(23, 2, 44), cp437("Está imprimiendo, Favor de esperar...      "));
 }
 
+TEST(PluRanking, APrinterOutOfPaperIsShownAndTheReportGoesOnWhole) {
+    FakePlatform clean;
+    write_installation(clean, ReportParameters{}, GOLDEN_DAYS, golden_plus());
+    run_plu(clean);
+
+    FakePlatform p;
+    MessageRecorder recorder(25);  // "Verifique el impresor..."
+    p.screen.attach(&recorder);
+    write_installation(p, ReportParameters{}, GOLDEN_DAYS, golden_plus());
+    // The polls of the first run find nothing; the key then answers the printer message.
+    for (int i = 0; i < 3 * 3000; ++i) p.keyboard.push(ScriptedKeyboard::NO_KEY);
+    p.keyboard.type("x");
+    p.printer.fail_with = errors::OUT_OF_PAPER;
+    p.printer.fail_times = 1;
+    PluRun run = run_plu(p);
+    p.screen.attach(nullptr);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(p.keyboard.remaining(), 0u);
+    EXPECT_TRUE(recorder.saw("Verifique el impresor..."));
+    EXPECT_EQ(p.printer.bytes, clean.printer.bytes);
+}
+
 TEST(PluRanking, DamagedRecordsAndAShortFile) {
     FakePlatform p;
     auto tacos = plu("10001", "TACOS");

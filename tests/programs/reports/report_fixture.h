@@ -91,7 +91,7 @@ inline void write_installation(FakePlatform& p, const ReportParameters& params, 
     p.install.write_file("VTAPLU.QUE", plu_file(plus));
 }
 
-// Printer bytes split at the line ends (the last piece is what follows the last line end).
+// Printer bytes split at the line ends (the last entry is what follows the last line end).
 inline std::vector<std::string> printed_lines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
