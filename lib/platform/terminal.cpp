@@ -96,9 +96,12 @@ struct RestoreState {
     std::size_t reset_len = 0;
 };
 RestoreState g_restore;
+// Set once the process is on its way out: nothing may be drawn after the reset.
+std::atomic<bool> g_gone{false};
 
 void restore_now() {
     if (!g_restore.active.exchange(false)) return;
+    g_gone = true;
     write_all(g_restore.out_fd, g_restore.reset, g_restore.reset_len);
     if (g_restore.have_termios) ::tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
 }
@@ -241,6 +244,10 @@ struct Terminal::Impl {
     // Everything buffered goes out now (the mutex is held).
     void write_out() {
         if (suspended) return;
+        if (g_gone) {
+            buffer.clear();
+            return;
+        }
         sync_cursor();
         if (buffer.empty()) return;
         // A visible cursor would be seen running over the cells being drawn.

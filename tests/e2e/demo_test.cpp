@@ -1,0 +1,101 @@
+// The demo installation as the README's first command lays it out, entered as an operator
+// would: the operations menu, its key, the statistics gate, the main menu, the PLU ranking,
+// back, F8, and out of the operations menu.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "pty_session.h"
+
+#ifdef ZEVRA_SETUP_PATH
+
+namespace zevra::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Demo, OperatorEntersTheStatisticsPrintsThePluRankingAndLeaves) {
+    TempRoot t;
+    fs::path root = t.root() / "demo";
+    ASSERT_EQ(run(std::string(ZEVRA_SETUP_PATH) + " " + root.string() + " --programs " + built_program_dir().string() +
+                  " --company 'RESTAURANTE LA DEMOSTRACION' --access-key ZEVRA --manager-key JEFE1"
+                  " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null"),
+              0);
+    ASSERT_EQ(run(std::string(ZEVRA_DEMO_DATA_PATH) + " " + root.string() + " --until 2026-12-24"), 0);
+    for (auto name : {"STACUM", "BAKZVR", "TOTLST2", "ORDLST2", "ACUMFIL2", "CHKCTA", "CHKCAJ", "CHKCAN", "CHKENS"})
+        fs::copy_file(ZEVRA_POS_STANDIN_PATH, root / "POS" / name);
+
+    std::map<std::string, std::string> env = {{"ZEVRA_ROOT", root.string()}, {"ZEVRA_CLOCK", "2026-12-24 22:30:00"}};
+    auto s = PtySession::start(root / "TOLZVR" / "OPSZVR", {}, env, root / "TOLZVR");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
+    EXPECT_EQ(s->row_text(7, 69, 78), "24-12-2026");
+    s->send("OPERA1");
+    ASSERT_TRUE(s->wait_for_text("Presionar F1 para copiar ORDER1.QUE a ORDER9.QUE.")) << s->dump();
+    for (int i = 0; i < 13; ++i) s->send(keys::DOWN);
+    ASSERT_TRUE(s->wait_for_text("F1=para iniciar.")) << s->dump();
+    s->send(keys::F1);
+    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send("ZEVRA");
+    ASSERT_TRUE(s->wait_for_text("2) Ventas por PLU")) << s->dump();
+    EXPECT_TRUE(s->screen().contains("RESTAURANTE LA DEMOSTRACION"));
+    ASSERT_TRUE(s->wait_settled());
+    s->send("2");
+
+    // The report runs as a child of the menu; the menu comes back with item 2 highlighted.
+    fs::path printed = root / "TOLZVR" / "IMPRESOR.PRN";
+    for (int i = 0; i < 40 && !(fs::exists(printed) && fs::file_size(printed) > 0); ++i) s->wait_settled(250ms, 1s);
+    ASSERT_TRUE(s->wait_settled(500ms, 20s));
+    ASSERT_TRUE(fs::exists(printed));
+    std::string report = slurp(printed);
+    EXPECT_NE(report.find("ALIMENTOS"), std::string::npos);
+    EXPECT_NE(report.find("BEBIDAS"), std::string::npos);
+    ASSERT_TRUE(s->wait_for_text("2) Ventas por PLU")) << s->dump();
+    int item1 = -1, item2 = -1;
+    for (int r = 1; r <= 25; ++r) {
+        if (s->row_text(r).find("1) Ventas por Mesero") != std::string::npos) item1 = r;
+        if (s->row_text(r).find("2) Ventas por PLU") != std::string::npos) item2 = r;
+    }
+    ASSERT_GT(item2, 0) << s->dump();
+    ASSERT_GT(item1, 0) << s->dump();
+    auto col_of = [&](int row, const std::string& text) {
+        std::string line = s->row_text(row);
+        // Columns count characters, not bytes: the row holds box characters of several bytes.
+        std::size_t at = line.find(text), col = 1;
+        for (std::size_t i = 0; i < at; ++i)
+            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++col;
+        return static_cast<int>(col);
+    };
+    ScreenCell highlighted = s->cell(item2, col_of(item2, "Ventas por PLU"));
+    ScreenCell plain = s->cell(item1, col_of(item1, "Ventas por Mesero"));
+    EXPECT_TRUE(highlighted.fg != plain.fg || highlighted.bg != plain.bg) << s->dump();
+
+    // F8 leaves the statistics; the operations menu is back as it was.
+    s->send(keys::F8);
+    ASSERT_TRUE(s->wait_for_text("F1=para iniciar.")) << s->dump();
+    ASSERT_TRUE(s->wait_for_text("Tolvan")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send(keys::DOWN);  // Down on the last entry ends the operations menu
+    auto status = s->wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << s->dump();
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(s->cooked_mode());
+}
+
+}  // namespace
+}  // namespace zevra::e2e
+
+#endif
