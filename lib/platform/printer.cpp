@@ -136,24 +136,44 @@ protected:
 // bytes from a pipe; close() ends the job and waits for it. Its own output would land on the
 // program's screen, so it goes to /dev/null, and what it says on stderr is kept for the
 // message of a failed job.
+//
+// A job that broke (the command stopped reading, or ended with a non-zero status) is lost as a
+// whole: the bytes it took went nowhere. The job's bytes are therefore kept until it ends well,
+// and the handler's retry of the failed statement (a write, or the end of the job) starts the
+// command again with everything from the start of the job, so the printout comes out whole
+// and once.
 class CommandPrinter : public FdPrinter {
 public:
     explicit CommandPrinter(std::string command)
         : FdPrinter(command), words_(split_command_words(command)) {}
     ~CommandPrinter() override {
+        // Only a job still running is ended here; a failed one is not tried again unasked.
+        restart_pending_ = false;
         try {
             close();
         } catch (const RuntimeError&) {
         }
     }
 
+    void write(std::string_view bytes) override {
+        if (bytes.empty()) return;
+        if (fd_ < 0) start_job();
+        send(bytes);
+        job_.append(bytes);
+    }
+
     void close() override {
-        if (pid_ <= 0) return;
+        if (pid_ <= 0 && !restart_pending_) return;
+        if (pid_ <= 0) start_job();
         close_fd();
         int status = reap();
-        if (status != 0)
+        if (status != 0) {
+            restart_pending_ = true;
             raise_error(errors::DEVICE_FAULT,
                         name_ + ": terminó con estado " + std::to_string(status) + complaint());
+        }
+        restart_pending_ = false;
+        job_.clear();
     }
 
 protected:
@@ -184,14 +204,31 @@ protected:
         fd_ = pipe_fds[1];
     }
 
-    // The reader is gone (EPIPE) or the pipe broke: this job is over, and the retry starts a new
-    // one.
-    void after_write_failure(int) override {
-        close_fd();
-        reap();
+private:
+    // A new run of the command, given first what the broken one had taken.
+    void start_job() {
+        open_destination();
+        if (!job_.empty()) send(job_);
+        restart_pending_ = false;
     }
 
-private:
+    void send(std::string_view bytes) {
+        PipeSignalHeld held;
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                int e = errno;
+                // The reader is gone (EPIPE) or the pipe broke: this job is over.
+                close_fd();
+                reap();
+                raise_printer_errno(e, name_ + complaint());
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
     int reap() {
         int status = pid_ > 0 ? wait_process(pid_) : 0;
         pid_ = 0;
@@ -219,6 +256,10 @@ private:
     pid_t pid_ = 0;
     std::FILE* errors_ = nullptr;
     std::string last_complaint_;
+    // Every byte of the job since it started, until it ended well.
+    std::string job_;
+    // The job ended badly at its close: the next close (the retry) runs it again.
+    bool restart_pending_ = false;
 };
 
 bool starts_with(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }

@@ -24,10 +24,17 @@ void ProgramContext::close_all_files() {
     files_.clear();
 }
 
+// The end of the print job is a printer statement like any other: a job that failed there
+// goes to the handler ("Verifique el impresor...") and is retried, instead of being lost with a
+// line on stderr that the next screen covers.
+void ProgramContext::end_print_job() {
+    guard(*this, [&] { printer().close(); });
+}
+
 void ProgramContext::end_program(int status) {
     close_all_files();
     screen().flush();
-    printer().close();
+    end_print_job();
     throw ProgramExit{status, {}};
 }
 
@@ -48,7 +55,7 @@ int ProgramContext::run_command(const std::string& command_line) {
 void ProgramContext::transfer(const std::string& program) {
     close_all_files();
     screen().flush();
-    printer().close();
+    end_print_job();
     starter().transfer(program);
     // A starter that returns has not replaced the program (tests): the program ends here.
     throw ProgramExit{0, program};

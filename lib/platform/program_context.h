@@ -79,6 +79,8 @@ public:
     [[noreturn]] void transfer(const std::string& program);
 
 private:
+    void end_print_job();
+
     Platform platform_;
     ErrorHandler handler_;
     std::vector<OpenFile*> files_;

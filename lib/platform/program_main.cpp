@@ -64,6 +64,7 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
 
     terminal.enter();
     int status = 0;
+    bool printer_failed = false;
     std::string failure;
     try {
         body(ctx);
@@ -71,6 +72,8 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
         status = e.status;
     } catch (const RuntimeError& e) {
         status = 1;
+        printer_failed = e.number() == errors::DEVICE_TIMEOUT || e.number() == errors::DEVICE_FAULT ||
+                         e.number() == errors::OUT_OF_PAPER;
         failure = "error " + std::to_string(e.number()) + " en la línea " + std::to_string(e.line()) +
                   (e.detail().empty() ? "" : " (" + e.detail() + ")");
     } catch (const std::exception& e) {
@@ -78,11 +81,15 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
         failure = e.what();
     }
     ctx.close_all_files();
-    try {
-        printer->close();
-    } catch (const RuntimeError& e) {
-        if (failure.empty()) failure = "impresor: " + e.detail();
-        status = status ? status : 1;
+    // A job that just failed at its end is not sent again unasked; the printer's destructor
+    // ends one that is still running.
+    if (!printer_failed) {
+        try {
+            printer->close();
+        } catch (const RuntimeError& e) {
+            if (failure.empty()) failure = "impresor: " + e.detail();
+            status = status ? status : 1;
+        }
     }
     screen.flush();
     terminal.leave();

@@ -47,6 +47,16 @@ void CapturePrinter::write(std::string_view data) {
     bytes.append(data);
 }
 
+void CapturePrinter::close() {
+    ++closes;
+    if (close_fail_with != 0 && close_fail_times > 0) {
+        --close_fail_times;
+        int n = close_fail_with;
+        if (close_fail_times == 0) close_fail_with = 0;
+        raise_error(n, "impresor de prueba");
+    }
+}
+
 int RecordingStarter::start_child(const std::string& program, const std::vector<std::string>& args) {
     for (auto& m : missing)
         if (m == program) raise_error(errors::FILE_NOT_FOUND, program);

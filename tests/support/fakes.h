@@ -48,12 +48,15 @@ private:
 class CapturePrinter : public Printer {
 public:
     void write(std::string_view bytes) override;
-    void close() override { ++closes; }
+    void close() override;
     std::string bytes;
     int closes = 0;
     // A failure to raise on the next write (0 = none); cleared once raised, `fail_times` times.
     int fail_with = 0;
     int fail_times = 0;
+    // The same for the end of the job (close).
+    int close_fail_with = 0;
+    int close_fail_times = 0;
 };
 
 struct StartRecord {

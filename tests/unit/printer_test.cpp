@@ -89,6 +89,62 @@ TEST(Printer, FailedCommandIsDeviceFault) {
     EXPECT_EQ(first ? first : second, errors::DEVICE_FAULT);
 }
 
+// The handler's way with a printer error: the user puts the printer right (here: the file OK
+// appears) and the same statement runs again.
+void retried(TempInstallation& install, const std::function<void()>& statement, int& failures) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            statement();
+            return;
+        } catch (const RuntimeError& e) {
+            ASSERT_EQ(e.number(), errors::DEVICE_FAULT);
+            ASSERT_LT(attempt, 3) << "the retry did not recover";
+            ++failures;
+            install.write_file("OK", "");
+        }
+    }
+}
+
+TEST(Printer, CommandJobThatFailedIsSentWholeByTheRetry) {
+    struct Case {
+        const char* what;
+        std::string command;
+    } cases[] = {
+        // Refuses the job before reading it (no queue): the failure shows at a write or at the end.
+        {"refuses at once", "command:sh -c \"test -e OK || exit 1; cat >> SALIDA.PRN\""},
+        // Takes the whole job and then fails (a queue that does not accept jobs), as lp does.
+        {"fails at the end",
+         "command:sh -c \"cat > JOB.TMP; test -e OK || { echo sin cola >&2; exit 1; }; cat JOB.TMP >> SALIDA.PRN\""},
+    };
+    for (const auto& c : cases) {
+        TempInstallation install;
+        auto printer = make_printer(c.command);
+        const std::string head = "\x1b!\x08" "VENTAS POR MESERO\r\n";
+        const std::string body(100000, 'x');  // more than a pipe holds
+        int failures = 0;
+        retried(install, [&] { printer->write(head); }, failures);
+        retried(install, [&] { printer->write(body); }, failures);
+        retried(install, [&] { printer->write("\f"); }, failures);
+        retried(install, [&] { printer->close(); }, failures);
+        EXPECT_EQ(failures, 1) << c.what;
+        // Compared whole but reported short: the job is too big to print in a message.
+        const std::string printed = install.read_file("SALIDA.PRN");
+        EXPECT_TRUE(printed == head + body + "\f")
+            << c.what << ": " << printed.size() << " bytes, starting \"" << printed.substr(0, 20) << "\"";
+    }
+}
+
+TEST(Printer, CommandJobEndsOnceItWentWell) {
+    TempInstallation install;
+    auto printer = make_printer("command:sh -c \"cat >> SALIDA.PRN\"");
+    printer->write("UNO\r\n");
+    printer->close();
+    printer->close();  // nothing left to end: no second run of the command
+    printer->write("DOS\r\n");
+    printer->close();
+    EXPECT_EQ(install.read_file("SALIDA.PRN"), "UNO\r\nDOS\r\n");
+}
+
 TEST(Printer, RetryAfterAFailurePartWaySendsOnlyTheRest) {
     // A file size limit stops a write part way, as a disk that fills up does; the handler then
     // retries the same statement once there is room again.
