@@ -98,6 +98,9 @@ struct RestoreState {
 RestoreState g_restore;
 // Set once the process is on its way out: nothing may be drawn after the reset.
 std::atomic<bool> g_gone{false};
+// The terminal changed its size: what it shows of the 80 x 25 cells may be cut or moved, so the
+// whole screen is drawn again at the next look at the keyboard.
+std::atomic<bool> g_resized{false};
 
 void restore_now() {
     if (!g_restore.active.exchange(false)) return;
@@ -125,6 +128,8 @@ void restore_on_terminate() {
 
 void restore_at_exit() { restore_now(); }
 
+extern "C" void note_resize(int) { g_resized = true; }
+
 void install_restore_handlers() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -137,6 +142,11 @@ void install_restore_handlers() {
             if (old.sa_handler == SIG_IGN) continue;  // started with it ignored (nohup): keep it so
             ::sigaction(sig, &sa, nullptr);
         }
+        struct sigaction resize{};
+        resize.sa_handler = note_resize;
+        resize.sa_flags = SA_RESTART;
+        sigemptyset(&resize.sa_mask);
+        ::sigaction(SIGWINCH, &resize, nullptr);
         g_previous_terminate = std::set_terminate(restore_on_terminate);
         std::atexit(restore_at_exit);
     });
@@ -185,6 +195,8 @@ struct Terminal::Impl {
 
     bool entered = false;
     bool have_termios = false;
+    // The screen being shown (every call passes the same one), for the redraw after a resize.
+    const TextScreen* screen = nullptr;
     termios saved{};
 
     void emit(std::string_view s) {
@@ -273,6 +285,14 @@ struct Terminal::Impl {
         }
     }
 
+    // All 2000 cells again, from a cursor position that is not known any more.
+    void redraw_all(const TextScreen& shown) {
+        emit("\x1b[?7l");
+        at_row = at_col = 0;
+        for (int r = 1; r <= SCREEN_ROWS; ++r)
+            for (int c = 1; c <= SCREEN_COLS; ++c) put_cell(shown, r, c);
+    }
+
     // After a child ran, or at start, the terminal's state is whatever it left.
     void forget_emitted_state() {
         at_row = at_col = 0;
@@ -349,11 +369,13 @@ void Terminal::leave() {
 
 void Terminal::cell_written(const TextScreen& screen, int row, int col) {
     std::lock_guard lock(impl_->mutex);
+    impl_->screen = &screen;
     impl_->put_cell(screen, row, col);
 }
 
 void Terminal::scrolled(const TextScreen& screen, int top, int bottom) {
     std::lock_guard lock(impl_->mutex);
+    impl_->screen = &screen;
     char seq[80];
     // Margins, index on the last row of the region, margins back to the whole screen.
     int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dr\x1b[%d;1H\x1b" "D\x1b[r", top, bottom, bottom);
@@ -366,12 +388,14 @@ void Terminal::scrolled(const TextScreen& screen, int top, int bottom) {
 
 void Terminal::repaint(const TextScreen& screen) {
     std::lock_guard lock(impl_->mutex);
+    impl_->screen = &screen;
     for (int r = 1; r <= SCREEN_ROWS; ++r)
         for (int c = 1; c <= SCREEN_COLS; ++c) impl_->put_cell(screen, r, c);
 }
 
 void Terminal::cursor_changed(const TextScreen& screen) {
     std::lock_guard lock(impl_->mutex);
+    impl_->screen = &screen;
     impl_->want_row = screen.cursor_row();
     impl_->want_col = std::min(screen.cursor_col(), SCREEN_COLS);
     impl_->want_visible = screen.cursor_visible();
@@ -387,6 +411,15 @@ void Terminal::bell() {
 void Terminal::flush() {
     std::lock_guard lock(impl_->mutex);
     impl_->write_out();
+}
+
+void Terminal::redraw_if_resized() {
+    std::lock_guard lock(impl_->mutex);
+    // While a child has the terminal the resize is its business; the note waits for our turn.
+    if (!impl_->entered || impl_->suspended || !impl_->screen) return;
+    if (!g_resized.exchange(false)) return;
+    impl_->redraw_all(*impl_->screen);
+    impl_->cursor_dirty = true;
 }
 
 void Terminal::suspend() {
@@ -462,13 +495,18 @@ std::optional<Key> TerminalKeyboard::read_key(bool wait) {
         impl_->keys.pop_front();
         return k;
     };
+    if (impl_->terminal) impl_->terminal->redraw_if_resized();
     if (auto k = pop()) return k;
     if (!wait) {
         impl_->pump(0);
         return pop();
     }
-    if (impl_->terminal) impl_->terminal->flush();
     for (;;) {
+        // A resize interrupts the wait: the screen is drawn again before waiting on.
+        if (impl_->terminal) {
+            impl_->terminal->redraw_if_resized();
+            impl_->terminal->flush();
+        }
         impl_->pump(impl_->esc_wait_ms());
         if (auto k = pop()) return k;
         if (impl_->ended && !impl_->decoder.esc_pending())

@@ -47,6 +47,10 @@ public:
     void bell() override;
     void flush() override;
 
+    // Draws all 2000 cells again when the terminal changed its size since the last call (it
+    // may have cut or moved what it showed). The keyboard calls it before and while it waits.
+    void redraw_if_resized();
+
     // TerminalControl
     void suspend() override;
     void resume() override;

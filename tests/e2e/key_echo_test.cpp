@@ -113,6 +113,30 @@ TEST_F(KeyEcho, TerminatedProgramPutsTheTerminalBack) {
     EXPECT_TRUE(session_->output().ends_with(RESET));
 }
 
+TEST_F(KeyEcho, ScreenIsDrawnAgainAfterTheWindowWasResized) {
+    // Made smaller and back to 80 x 25, a terminal may have cut or moved what it showed: what
+    // the program sends from then on must bring back the whole screen by itself, so it is
+    // read into an emulator that has seen nothing before.
+    session_->resize(20, 60);
+    ASSERT_TRUE(session_->wait_settled());
+    const std::size_t before = session_->output().size();
+    session_->resize(25, 80);
+    ASSERT_TRUE(session_->wait_settled());
+    VirtualScreen fresh;
+    fresh.feed(std::string_view(session_->output()).substr(before));
+    std::string line;
+    for (int i = 0; i < 78; ++i) line += "═";
+    EXPECT_EQ(fresh.row_text(1), "╔" + line + "╗") << fresh.dump();
+    EXPECT_EQ(fresh.row_text(2, 35, 47), "Eco de teclas");
+    EXPECT_EQ(fresh.row_text(4, 2, 27), "Pulse teclas; «q» termina.");
+    EXPECT_EQ(fresh.cell(5, 20).fg, 14);
+    EXPECT_TRUE(fresh.cell(5, 20).blink);
+    EXPECT_EQ(fresh.cursor(), session_->cursor());
+    // The program goes on reading keys as before.
+    session_->send(keys::UP);
+    EXPECT_TRUE(session_->wait_for_text("Ultima: 0 72")) << session_->dump();
+}
+
 TEST(KeyEchoSmallTerminal, RefusedWithAClearMessage) {
     TempRoot root;
     auto session = PtySession::start("/bin/sh", {"-c", "stty cols 60 rows 20 && exec \"$0\"", KEY_ECHO_PATH},

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -286,6 +287,13 @@ std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout) {
 bool PtySession::running() {
     reap(false);
     return !status_;
+}
+
+void PtySession::resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
 }
 
 bool PtySession::cooked_mode() const {

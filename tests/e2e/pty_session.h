@@ -104,6 +104,9 @@ public:
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s);
     bool running();
     pid_t pid() const { return pid_; }
+    // Gives the pty another size, as a user who resizes the window does (the program gets
+    // SIGWINCH). The emulator keeps its 80 x 25.
+    void resize(int rows, int cols);
     // True when the pty is in cooked mode (echo, line input, signals, CR to NL): how a
     // program must leave it.
     bool cooked_mode() const;
