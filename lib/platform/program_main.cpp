@@ -17,6 +17,9 @@ namespace zevra {
 
 int run_program(const char* program_name, const std::function<void(ProgramContext&)>& body) {
     std::filesystem::path root = find_installation_root();
+    // The programs this one starts begin in the program directory, where a relative ZEVRA_ROOT
+    // would name another place: they are given the root as found here.
+    if (const char* r = std::getenv("ZEVRA_ROOT"); r && *r) ::setenv("ZEVRA_ROOT", root.c_str(), 1);
     Settings settings;
     try {
         settings = load_settings(root);

@@ -63,6 +63,21 @@ void expect_key_box(const PtySession& s) {
     EXPECT_EQ(s.row_text(11, 29, 50), "└────────────────────┘") << s.dump();
 }
 
+TEST(MenuAndGate, RootGivenRelativeToTheStartingDirectoryHoldsForTheWholeChain) {
+    Installation inst;
+    std::map<std::string, std::string> env = {{"ZEVRA_ROOT", inst.root.filename().string()},
+                                              {"ZEVRA_CLOCK", "2026-12-24 22:30:00"}};
+    auto s = PtySession::start(inst.root / "TOLZVR" / "TOLZVR", {}, env, inst.root.parent_path());
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send("ZEVRA");
+    ASSERT_TRUE(s->wait_for_text("2) Ventas por PLU")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send(keys::F8);
+    EXPECT_EQ(s->wait_exit(), 0) << s->dump();
+}
+
 TEST(MenuAndGate, RightKeyMenuPluRankingAsChildBackHighlightedThenF8) {
     Installation inst;
     auto s = inst.start("TOLZVR");
