@@ -3,12 +3,11 @@
 // record by record, as the rules describe them, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <iostream>
 #include <memory>
 
 #include "records/statistics_records.h"
 #include "reports/waiter_ranking.h"
+#include "report_bench.h"
 #include "support/fakes.h"
 
 namespace {
@@ -73,32 +72,10 @@ std::string run_report(FakePlatform& p, bool indexed) {
     return p.printer.bytes;
 }
 
-void check_same_report() {
-    static bool checked = false;
-    if (checked) return;
-    checked = true;
-    auto a = installation();
-    auto b = installation();
-    std::string fast = run_report(*a, true), naive = run_report(*b, false);
-    if (fast != naive || fast.find("VENTAS NETAS :") == std::string::npos) {
-        std::cerr << "the two readings print different reports\n";
-        std::abort();
-    }
-}
-
 void whole_report(benchmark::State& state, bool indexed) {
-    check_same_report();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto p = installation();
-        state.ResumeTiming();
-        bytes = run_report(*p, indexed).size();
-        state.PauseTiming();
-        p.reset();
-        state.ResumeTiming();
-    }
-    state.counters["printed_bytes"] = static_cast<double>(bytes);
+    static const bool checked = (zevra::bench::check_same_report(installation, run_report, "VENTAS NETAS :"), true);
+    (void)checked;
+    zevra::bench::time_whole_report(state, installation, run_report, indexed);
 }
 
 void BM_WaiterRanking(benchmark::State& state) { whole_report(state, true); }
