@@ -162,7 +162,8 @@ private:
         put_at(s_, 23, 1, 7, 0, std::string(80, ' '));
     }
 
-    // The commands of one action, between one save and one restore of the text screen.
+    // Commands between one save and one restore of the text screen: one command as a rule,
+    // the three steps of a day's installation together.
     void run_commands(const std::vector<std::string>& commands) {
         TextScreenBuffer saved;
         save_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
@@ -190,9 +191,15 @@ private:
             run_commands(texts(e.f1));
             break;
         case Action::f1_f2_report:
-            if (key == 59) run_commands(texts(e.f1));
-            else if (key == 60) run_commands(texts(e.f2));
-            else return show_invalid();
+            if (key == 59) {
+                run_commands(texts(e.f1));
+            } else if (key == 60) {
+                // The report and then the editor on it: each child gets the screen lent on its
+                // own, so the report program's output is gone before the editor starts.
+                for (const char* c : e.f2) run_commands({c});
+            } else {
+                return show_invalid();
+            }
             break;
         case Action::install_day:
             if (!valid_day_entry(typed)) return show_invalid();

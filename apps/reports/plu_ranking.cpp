@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "console/common_start.h"
-#include "console/dates.h"
 #include "console/error_handler.h"
 #include "console/message_line.h"
 #include "console/number_format.h"
 #include "console/screen.h"
-#include "platform/cp437.h"
 #include "records/parameter_record.h"
+#include "reports/sales_period.h"
 
 namespace zevra {
 
@@ -23,14 +22,10 @@ const char* const PROGRESS_TEMPLATE = "# ###.#%";
 const char* const FOOD_TITLE = "ALIMENTOS";
 const char* const BEVERAGE_TITLE = "BEBIDAS  ";
 const char* const TOTALS_LABEL = "TOTALES:";
-const std::string INFORMATION_SINCE = utf8_to_cp437("Información desde el ");
-const char* const SALE_DAYS_TEMPLATE = "### Dias de venta registrados.";
 
 // A figure whose bytes are no number (a damaged record) counts as nothing sold, so that one bad
 // record cannot turn the rankings and the totals into garbage.
 double figure(double v) { return std::isfinite(v) ? v : 0.0; }
-
-std::string month_name(int month) { return std::string(MONTH_NAMES).substr(static_cast<std::size_t>(3 * (month - 1)), 3); }
 
 int super_category(const std::string& code) {
     char c = code.empty() ? ' ' : code[0];
@@ -74,24 +69,11 @@ void PluRanking::clear_tables() {
 }
 
 void PluRanking::find_sales_period() {
-    last_slot_ = 0;
-    for (int slot = DAY_SLOTS; slot >= 1; --slot) {
-        totals_.read(slot);
-        if (totals_.real(1) != 0) {
-            last_slot_ = slot;
-            break;
-        }
-    }
-    first_slot_ = 0;
-    for (int slot = 1; slot <= DAY_SLOTS; ++slot) {
-        totals_.read(slot);
-        if (totals_.real(1) != 0) {
-            first_slot_ = slot;
-            break;
-        }
-    }
-    last_month_ = slot_month(last_slot_);
-    last_day_ = slot_day(last_slot_);
+    const SalesPeriod period = zevra::find_sales_period(totals_);
+    first_slot_ = period.first_slot;
+    last_slot_ = period.last_slot;
+    last_month_ = period.last_month;
+    last_day_ = period.last_day;
     header_dates_ = RankingHeaderDates{s_.header_day, s_.header_month, s_.header_year, s_.company,
                                        two_digit_form(last_day_), last_slot_ ? month_name(last_month_) : "",
                                        statistics_year_};
@@ -424,11 +406,7 @@ void PluRanking::print_section_end() {
             if (first == 0) first = slot;
         }
     }
-    line_.move_to(13);
-    line_.text(INFORMATION_SINCE + number_to_text(slot_day(first)) + "-" + month_name(slot_month(first)) + "-" +
-               s_.header_year + ".  ");
-    line_.number(SALE_DAYS_TEMPLATE, {static_cast<double>(days)});
-    line_.end_line();
+    print_information_line(line_, first, days, s_.header_year);
     pages_.state.line_count += 1;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/form_values.h"
 
+#include "console/message_line.h"
 #include "console/screen.h"
 
 namespace zevra {
@@ -28,6 +29,33 @@ void draw_maintenance_form(ConsoleState& s, std::string_view program_title_cp437
     s.fill_col = 2;
     s.fill_width = 78;
     fill_background(s);
+}
+
+void run_form_loop(ConsoleState& s, int field_count, const std::function<int(int)>& edit_one,
+                   const std::function<void()>& load, const std::function<void()>& save) {
+    int k = 0;
+    for (;;) {
+        if (k < 0) return;
+        if (k < field_count) {
+            k = edit_one(k);
+            continue;
+        }
+        ask_transmit_key(s);
+        const Key answer = s.answer_key;
+        if (answer == Key::character(27)) {
+            k = field_count - 1;
+        } else if (answer == Key::character('C')) {
+            load();
+            k = 0;
+        } else if (answer == Key::character('1')) {
+            save();
+            beep(s);
+            load();
+            k = 0;
+        } else {
+            msg_invalid(s);
+        }
+    }
 }
 
 }  // namespace zevra

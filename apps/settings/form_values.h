@@ -1,6 +1,7 @@
 #pragma once
 // What the two maintenance forms share: labels, value boxes and values written at column 19 in
 // the colour pairs of the colour record.
+#include <functional>
 #include <string_view>
 
 #include "console/console_state.h"
@@ -17,5 +18,12 @@ void show_form_label(ConsoleState& s, int row, std::string_view label);
 void show_form_value(ConsoleState& s, int row, std::string_view text);
 // The clear screen, the form frame, the header with the given title and the shaded work area.
 void draw_maintenance_form(ConsoleState& s, std::string_view program_title_cp437);
+
+// The loop both forms share: the fields edited in turn by `edit_one` (given a field, it returns
+// the next one, or -1 to leave the form), then the transmit confirmation: Esc reopens the last
+// field, "C" drops the changes (`load`), "1" writes them (`save`), rings and loads again; any
+// other key is "Invalido..." and the confirmation is asked again. Returns when the form is left.
+void run_form_loop(ConsoleState& s, int field_count, const std::function<int(int)>& edit_one,
+                   const std::function<void()>& load, const std::function<void()>& save);
 
 }  // namespace zevra

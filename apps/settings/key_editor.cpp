@@ -82,7 +82,7 @@ private:
         std::string text;
         text.swap(s_.buffer);  // the key leaves the shared buffer at once
         if (key == 27 || key == 72) {
-            if (k == 0) leave();
+            if (k == 0) return -1;
             show_form_value(s_, f.row, EMPTY_BOX);
             return k - 1;
         }
@@ -91,31 +91,17 @@ private:
         return k + 1;
     }
 
+    void save_keys() {
+        s_.parameter_file.set_text(parameter_fields::access_key.pos, 5, working_[0]);
+        s_.parameter_file.set_text(parameter_fields::manager_key.pos, 5, working_[1]);
+        s_.parameter_file.write(1);
+    }
+
     void edit_keys() {
-        int k = 0;
-        for (;;) {
-            if (k < static_cast<int>(FIELDS.size())) {
-                k = edit_one(k);
-                continue;
-            }
-            ask_transmit_key(s_);
-            const Key answer = s_.answer_key;
-            if (answer == Key::character(27)) {
-                k = 1;
-            } else if (answer == Key::character('C')) {
-                load_keys();
-                k = 0;
-            } else if (answer == Key::character('1')) {
-                s_.parameter_file.set_text(parameter_fields::access_key.pos, 5, working_[0]);
-                s_.parameter_file.set_text(parameter_fields::manager_key.pos, 5, working_[1]);
-                s_.parameter_file.write(1);
-                beep(s_);
-                load_keys();
-                k = 0;
-            } else {
-                msg_invalid(s_);
-            }
-        }
+        run_form_loop(
+            s_, static_cast<int>(FIELDS.size()), [this](int k) { return edit_one(k); }, [this] { load_keys(); },
+            [this] { save_keys(); });
+        leave();
     }
 
     ConsoleState s_;

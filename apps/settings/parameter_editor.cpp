@@ -146,32 +146,11 @@ private:
     }
 
     void edit_parameters() {
-        int k = 0;
-        for (;;) {
-            if (k < 0) {
-                s_.ctx.close_all_files();
-                s_.ctx.transfer("\\TOLZVR\\MNUZVR");
-            }
-            if (k < static_cast<int>(FIELDS.size())) {
-                k = edit_one(k);
-                continue;
-            }
-            ask_transmit_key(s_);
-            const Key answer = s_.answer_key;
-            if (answer == Key::character(27)) {
-                k = static_cast<int>(FIELDS.size()) - 1;
-            } else if (answer == Key::character('C')) {
-                load_parameters();
-                k = 0;
-            } else if (answer == Key::character('1')) {
-                save_parameters();
-                beep(s_);
-                load_parameters();
-                k = 0;
-            } else {
-                msg_invalid(s_);
-            }
-        }
+        run_form_loop(
+            s_, static_cast<int>(FIELDS.size()), [this](int k) { return edit_one(k); }, [this] { load_parameters(); },
+            [this] { save_parameters(); });
+        s_.ctx.close_all_files();
+        s_.ctx.transfer("\\TOLZVR\\MNUZVR");
     }
 
     ConsoleState s_;

@@ -25,6 +25,27 @@ int end_status(int n) { return n > 0 && n < 256 ? n : 1; }
 // Each number as the old console printed it: sign position, digits and one blank.
 std::string printed_number(int v) { return number_to_text(v) + " "; }
 
+// Where the screen's cursor stood when the failure came. A retried statement goes on writing
+// at the cursor (the log viewer's rows are written one below the other), so it must find the
+// cursor where it left it, not under the message on row 23; the colours are another matter and
+// stay as the message left them. A cursor pending past column 80 cannot be set again and
+// stays where the message left it.
+class ScreenCursor {
+public:
+    explicit ScreenCursor(TextScreen& screen)
+        : screen_(screen), row_(screen.cursor_row()), col_(screen.cursor_col()), visible_(screen.cursor_visible()) {}
+    void put_back() {
+        if (col_ < 1 || col_ > SCREEN_COLS) return;
+        screen_.locate(row_, col_);
+        screen_.show_cursor(visible_);
+    }
+
+private:
+    TextScreen& screen_;
+    int row_, col_;
+    bool visible_;
+};
+
 void show_file_in_use(ConsoleState& s) {
     locate(s, 23, 1);
     set_foreground_color(s, 30);
@@ -111,14 +132,18 @@ ErrorHandler make_error_handler(ConsoleState& s, ErrorHandlerOptions options) {
         if (options.silent_end && options.silent_end(e)) ctx.end_program(end_status(n));
         if (n == errors::PERMISSION_DENIED) {
             // Returning retries the failed statement; every failed retry comes back here.
+            ScreenCursor cursor(s.screen());
             show_file_in_use(s);
+            cursor.put_back();
             return;
         }
         if (is_printer_error(n)) {
+            ScreenCursor cursor(s.screen());
             if (options.full_row_printer_message)
                 show_printer_row_message(s);
             else
                 msg_check_printer(s);
+            cursor.put_back();
             return;
         }
         if (options.upper_case_error_lines)

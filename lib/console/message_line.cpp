@@ -147,6 +147,12 @@ void show_plain_message(ConsoleState& s) {
     normal_colours(s);
 }
 
+void show_plain_entry(ConsoleState& s, std::string_view text) {
+    s.message_text = text;
+    set_color_preset(s, 30, 4);
+    show_plain_message(s);
+}
+
 void show_help_line(ConsoleState& s) {
     set_color_preset(s, 14, 4);
     clear_message_line_in_force(s);

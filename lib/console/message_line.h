@@ -70,5 +70,7 @@ void show_status_entry(ConsoleState& s, std::string_view text);
 void show_timed_entry(ConsoleState& s, std::string_view text);
 // Row 23, column 2, message_text and a line end without clearing first, then 7 on 0.
 void show_plain_message(ConsoleState& s);
+// The plain kind ("Favor de esperar..."): blinking yellow on red, then show_plain_message.
+void show_plain_entry(ConsoleState& s, std::string_view text);
 
 }  // namespace zevra

@@ -68,7 +68,11 @@ void write_centred(ConsoleState& s, double row, const std::string& text) {
 
 }  // namespace
 
-void locate_row_col(ConsoleState& s) { s.screen().locate(whole(s.row), whole(s.col)); }
+void locate_row_col(ConsoleState& s) {
+    // A position off the screen is a run-time error for the program's handler, which shows it
+    // on row 23 and ends the program, like every other failure.
+    guard(s.ctx, [&] { s.screen().locate(whole(s.row), whole(s.col)); });
+}
 
 void locate(ConsoleState& s, double row, double col) {
     s.row = row;

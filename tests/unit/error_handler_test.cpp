@@ -38,6 +38,37 @@ TEST(ErrorHandler, FileInUseRetriedAfterAPauseUntilItClears) {
     EXPECT_EQ(con.keys.keys_read(), 0);
 }
 
+TEST(ErrorHandler, ARetriedStatementFindsTheCursorWhereItLeftIt) {
+    // A listing writes each row at the cursor: after a retry the next row must come where the
+    // last one ended, not under the message on row 23.
+    struct Case {
+        const char* name;
+        int error;
+        bool visible;
+    };
+    for (const Case c : {Case{"file in use", errors::PERMISSION_DENIED, true},
+                         Case{"printer", errors::DEVICE_FAULT, false}}) {
+        Console con;
+        con.ctx.install_handler(common_error_handler(con.s));
+        con.keys.type("k");
+        con.screen().set_scroll_region(6, 21);
+        con.screen().locate(9, 1);
+        con.screen().show_cursor(c.visible);
+        int attempts = 0;
+        guard(con.ctx, [&] {
+            if (++attempts == 1) raise_error(c.error);
+        });
+        EXPECT_EQ(attempts, 2) << c.name;
+        EXPECT_EQ(con.screen().cursor_row(), 9) << c.name;
+        EXPECT_EQ(con.screen().cursor_col(), 1) << c.name;
+        EXPECT_EQ(con.screen().cursor_visible(), c.visible) << c.name;
+        con.screen().write("ROW");
+        con.screen().line_end();
+        EXPECT_EQ(con.screen().text(9, 1, 3), "ROW") << c.name;
+        EXPECT_EQ(con.screen().cursor_row(), 10) << c.name;
+    }
+}
+
 TEST(ErrorHandler, PrinterErrorShownAKeyThenTheWriteRetried) {
     for (int error : {errors::DEVICE_TIMEOUT, errors::DEVICE_FAULT, errors::OUT_OF_PAPER}) {
         Console con;

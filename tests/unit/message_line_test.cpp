@@ -120,6 +120,22 @@ TEST(TimedMessage, FourThousandDotsAtColumnSeventyPacedToAboutOneAndAHalfSeconds
     EXPECT_EQ(con.screen().background(), 0);
 }
 
+TEST(PlainMessage, BlinkingYellowOnRedWithoutClearingThenWhiteOnBlack) {
+    Console con;
+    con.fill('x', 2, 0);
+    show_plain_entry(con.s, messages::PLEASE_WAIT);
+    const auto after = now(con);
+    EXPECT_EQ(con.s.message_text, "Favor de esperar...");
+    EXPECT_EQ(after.text(23, 2, 20), "Favor de esperar...");
+    for (int c = 2; c <= 20; ++c) EXPECT_EQ(after.at(23, c).attr, RED_BLINK) << c;
+    // Nothing else of the line is touched.
+    EXPECT_EQ(after.text(23, 21, 80), std::string(60, 'x'));
+    EXPECT_EQ(after.at(23, 21).attr, attr(2, 0));
+    EXPECT_EQ(after.foreground, 7);
+    EXPECT_EQ(after.background, 0);
+    EXPECT_EQ(con.out.bells, 0);
+}
+
 TEST(HelpLine, YellowOnRedLineLeavesBrightWhiteOnBlack) {
     Console con;
     con.s.help_text = "Teclee el dia";

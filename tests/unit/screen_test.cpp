@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "console/error_handler.h"
 #include "unit/console_fixture.h"
 
 namespace zevra::testing {
@@ -205,6 +206,16 @@ TEST(ScreenPrimitives, PositionOutsideTheScreenIsARuntimeError) {
         con.s.col = c;
         EXPECT_THROW(locate_row_col(con.s), RuntimeError);
     }
+}
+
+TEST(ScreenPrimitives, PositionOutsideTheScreenGoesToTheProgramsHandler) {
+    Console con;
+    con.ctx.install_handler(common_error_handler(con.s));
+    con.s.row = 26;
+    con.s.col = 1;
+    const int status = con.run([&] { locate_row_col(con.s); });
+    EXPECT_EQ(status, errors::ILLEGAL_FUNCTION_CALL);
+    EXPECT_EQ(con.screen().text(23, 1, 24), "Error en los datos  5  L");
 }
 
 TEST(ScreenColours, PresetsForegroundsAndPairsFromTheColourRecord) {

@@ -87,6 +87,35 @@ TEST(OperationsMenu, EveryEntrysCommandsExactly) {
     }
 }
 
+TEST(OperationsMenu, EachChildGetsTheScreenBackButTheInstallationStepsShareOne) {
+    // The first command of an action writes over the screen; what the second one starts on
+    // tells whether the screen was put back between the two.
+    struct Case { int entry; std::vector<Key> keys; bool restored_between; } cases[] = {
+        {3, {F2}, true},
+        {7, {F2}, true},
+        {1, {Key::character('1'), Key::character('2'), Key::character('2'), Key::character('4')}, false},
+    };
+    for (auto& c : cases) {
+        Menu m;
+        m.p.keyboard.type("opera1");
+        for (int i = 0; i < c.entry; ++i) m.p.keyboard.push(DOWN);
+        for (auto k : c.keys) m.p.keyboard.push(k);
+        for (int i = 0; i <= c.entry; ++i) m.p.keyboard.push(ESC);
+        std::vector<bool> child_output_seen;
+        m.p.starter.on_start = [&](const StartRecord&) {
+            child_output_seen.push_back(m.p.row(12, 40, 44) == "CHILD");
+            m.p.screen.locate(12, 40);
+            m.p.screen.write("CHILD");
+            return 0;
+        };
+        m.run();
+        ASSERT_GE(child_output_seen.size(), 2u) << "entry " << c.entry;
+        EXPECT_FALSE(child_output_seen[0]) << "entry " << c.entry;
+        EXPECT_EQ(child_output_seen[1], !c.restored_between) << "entry " << c.entry;
+        EXPECT_NE(m.p.row(12, 40, 44), "CHILD") << "entry " << c.entry;
+    }
+}
+
 TEST(OperationsMenu, InvalidEntriesShowTheMessageAndTheSameEntryAgain) {
     struct Case { int entry; std::vector<Key> keys; } cases[] = {
         {1, {Key::character('1'), Key::character('3'), Key::character('2'), Key::character('4')}},

@@ -185,6 +185,23 @@ TEST(PluRanking, SalesDateAndInformationLine) {
               std::string::npos);
 }
 
+TEST(PluRanking, TheYearRankingSumsToTheLastMonthWhileTheYearAmountAndDaysTakeAllTwelve) {
+    FakePlatform p;
+    // Sales up to 9 February; April's figures lie after the last month with sales.
+    auto tacos = plu("10001", "TACOS");
+    month(tacos, 1, 4, 40, 1);
+    month(tacos, 2, 6, 60, 2);
+    month(tacos, 4, 100, 1000, 9);
+    write_installation(p, ReportParameters{}, {{40, 1}}, {tacos});
+    run_plu(p);
+    const std::string& b = p.printer.bytes;
+    // Year units 4 + 6; year amount 40 + 60 + 1000 and days 1 + 2 + 9.
+    EXPECT_NE(b.find(esc(4) + " " + "  1" + blanks(40) + "10001 TACOS             " + "    6" + "        60" + " " +
+                     " 2" + " 10001 TACOS             " + "    10" + "     1,100" + " " + " 12" + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(b.find(blanks(21) + "  1        10" + "     1,100" + "\r\n"), std::string::npos);
+}
+
 struct PageBreakCase {
     std::string page_break;
     int form_feeds;
@@ -512,11 +529,15 @@ TEST(PluRanking, AFailingSortShowsTheErrorEndsAndLeavesTheWorkFileIntact) {
     auto tacos = plu("10001", "TACOS");
     month(tacos, 1, 10, 100, 1);
     month(tacos, 2, 20, 200, 1);
+    // A free slot takes no record number, a super-category 0 PLU takes one and leaves it unwritten.
+    auto libre = plu("10002", "LIBRE");
+    libre.status = SLOT_FREE;
+    month(libre, 2, 50, 500, 1);
     auto cero = plu("00001", "CERO");
     month(cero, 2, 1, 1, 1);
     auto agua = plu("30001", "AGUA");
     month(agua, 2, 12, 120, 1);
-    write_installation(p, ReportParameters{}, {{40, 1}}, {tacos, cero, agua});
+    write_installation(p, ReportParameters{}, {{40, 1}}, {tacos, libre, cero, agua});
     // The year pass writes records 1 and 3; the kit's write is the third.
     p.files.fail_write(3, errors::DISK_FULL);
     PluRun run = run_plu(p);

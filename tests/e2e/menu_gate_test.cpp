@@ -1,0 +1,177 @@
+// The statistics system's way in and its main menu, on the installed programs in a pty: the gate
+// with the right and a wrong key, a report as the menu's child, the menu's ways out, and the
+// prompt that only reads five keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "pty_session.h"
+
+#ifdef ZEVRA_SETUP_PATH
+
+namespace zevra::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An installation as setup lays it out, with a year of statistics up to the clock's day.
+struct Installation {
+    Installation() {
+        root = t.root() / "inst";
+        EXPECT_EQ(run(std::string(ZEVRA_SETUP_PATH) + " " + root.string() + " --programs " +
+                      built_program_dir().string() +
+                      " --company 'RESTAURANTE LA PRUEBA' --access-key ZEVRA --manager-key JEFE1"
+                      " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null"),
+                  0);
+        EXPECT_EQ(run(std::string(ZEVRA_DEMO_DATA_PATH) + " " + root.string() + " --until 2026-12-24"), 0);
+    }
+    std::unique_ptr<PtySession> start(const std::string& program) const {
+        std::map<std::string, std::string> env = {{"ZEVRA_ROOT", root.string()},
+                                                  {"ZEVRA_CLOCK", "2026-12-24 22:30:00"}};
+        return PtySession::start(root / "TOLZVR" / program, {}, env, root / "TOLZVR");
+    }
+    TempRoot t;
+    fs::path root;
+};
+
+bool is_highlighted(const PtySession& s, int row) {
+    ScreenCell c = s.cell(row, 11);
+    return c.fg == 0 && c.bg == 7;
+}
+
+std::string shade_row() {
+    std::string r;
+    for (int i = 0; i < 75; ++i) r += "░";
+    return r;
+}
+
+bool screen_blank(const PtySession& s) {
+    for (int r = 1; r <= 25; ++r)
+        if (s.row_text(r) != std::string(80, ' ')) return false;
+    return true;
+}
+
+void expect_key_box(const PtySession& s) {
+    EXPECT_EQ(s.row_text(7, 29, 50), "┌────────────────────┐") << s.dump();
+    EXPECT_EQ(s.row_text(9, 29, 50), "│ Clave de acceso: █ │") << s.dump();
+    EXPECT_EQ(s.row_text(11, 29, 50), "└────────────────────┘") << s.dump();
+}
+
+TEST(MenuAndGate, RightKeyMenuPluRankingAsChildBackHighlightedThenF8) {
+    Installation inst;
+    auto s = inst.start("TOLZVR");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    expect_key_box(*s);
+    s->send("ZEVRA");
+    ASSERT_TRUE(s->wait_for_text("2) Ventas por PLU")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    EXPECT_TRUE(s->screen().contains("SISTEMA ZEVRA"));
+    EXPECT_TRUE(s->screen().contains("RESTAURANTE LA PRUEBA"));
+    EXPECT_EQ(s->row_text(10, 10, 33), "│ 2) Ventas por PLU    │");
+    EXPECT_TRUE(is_highlighted(*s, 9)) << s->dump();
+    EXPECT_FALSE(is_highlighted(*s, 10));
+    EXPECT_EQ(s->row_text(23, 71, 79), "Salir del");
+
+    const fs::path printed = inst.root / "TOLZVR" / "IMPRESOR.PRN";
+    ASSERT_FALSE(fs::exists(printed) && fs::file_size(printed) > 0);
+    s->send("2");
+    // The report runs as the menu's child: the same process goes on with the menu afterwards,
+    // the row of the report's progress painted again and the item chosen last highlighted.
+    bool back = false;
+    for (int i = 0; i < 80 && !back; ++i) {
+        s->wait_settled(250ms, 1s);
+        back = fs::exists(printed) && fs::file_size(printed) > 0 && is_highlighted(*s, 10) &&
+               s->row_text(20, 3, 77) == shade_row();
+    }
+    ASSERT_TRUE(back) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    EXPECT_TRUE(s->running());
+    EXPECT_EQ(s->row_text(10, 10, 33), "│ 2) Ventas por PLU    │") << s->dump();
+    EXPECT_TRUE(is_highlighted(*s, 10));
+    EXPECT_FALSE(is_highlighted(*s, 9));
+    EXPECT_EQ(s->row_text(8, 10, 33), "┌──────────────────────┐");
+    EXPECT_EQ(s->row_text(13, 10, 33), "└──────────────────────┘");
+
+    s->send(keys::F8);
+    auto status = s->wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << s->dump();
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(screen_blank(*s)) << s->dump();
+    EXPECT_TRUE(s->cooked_mode());
+}
+
+TEST(MenuAndGate, WrongKeyEndsTheGateWithTheBoxOnTheScreen) {
+    Installation inst;
+    auto s = inst.start("TOLZVR");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send("zevra");  // the right key in the wrong case
+    auto status = s->wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << s->dump();
+    EXPECT_EQ(*status, 0);
+    expect_key_box(*s);
+    EXPECT_FALSE(s->screen().contains("SISTEMA ZEVRA"));
+    EXPECT_TRUE(s->cooked_mode());
+}
+
+TEST(MenuAndGate, KeyPromptEndsAfterExactlyFiveKeys) {
+    Installation inst;
+    auto s = inst.start("PWXZVR");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send("abcd");
+    ASSERT_TRUE(s->wait_settled(500ms));
+    EXPECT_TRUE(s->running()) << "ended before the fifth key";
+    s->send("e");
+    auto status = s->wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << s->dump();
+    EXPECT_EQ(*status, 0);
+    expect_key_box(*s);
+}
+
+TEST(MenuAndGate, F5EndsTheSystemThroughIniWithoutClearingTheScreen) {
+    Installation inst;
+    auto s = inst.start("MNUZVR");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("4) Mantenimiento")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send(keys::F5);
+    auto status = s->wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << s->dump();
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(s->screen().contains("4) Mantenimiento")) << s->dump();
+    EXPECT_TRUE(s->cooked_mode());
+}
+
+TEST(MenuAndGate, TransferToAMissingPosProgramEndsTheMenuWithAMessageAndAFailure) {
+    Installation inst;
+    ASSERT_FALSE(fs::exists(inst.root / "POS" / "STACUM"));
+    auto s = inst.start("MNUZVR");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("4) Mantenimiento")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send("4");
+    ASSERT_TRUE(s->wait_for_text("5) Cierre zevra")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send("5");
+    auto status = s->wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << s->dump();
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(s->output().find("MNUZVR: error 53"), std::string::npos) << s->output();
+    EXPECT_TRUE(s->cooked_mode());
+}
+
+}  // namespace
+}  // namespace zevra::e2e
+
+#endif
