@@ -16,16 +16,6 @@ namespace {
 using namespace zevra;
 using zevra::testing::FakePlatform;
 
-std::string parameters() {
-    std::string r(128, ' ');
-    r.replace(0, 7, "110750" "0");
-    r.replace(7, 8, "AABBAABB");
-    r.replace(15, 1, "C");
-    r.replace(16, 8, "LA FONDA");
-    r.replace(61, 7, "01ENE26");
-    return r;
-}
-
 std::string full_plu_file() {
     std::string out;
     for (int i = 0; i < PLU_SLOTS; ++i) {
@@ -49,21 +39,11 @@ std::string full_plu_file() {
     return out;
 }
 
-std::string full_day_totals() {
-    std::string out;
-    for (int slot = 1; slot <= DAY_SLOTS; ++slot) {
-        DayTotalsRecord d;
-        d.gross_sales = slot <= day_slot(12, 24) && slot % 31 != 0 ? 10000.0 + slot : 0;
-        out += d.encode();
-    }
-    return out;
-}
-
 std::unique_ptr<FakePlatform> installation() {
     static const std::string plus = full_plu_file();
-    static const std::string totals = full_day_totals();
+    static const std::string totals = zevra::bench::full_day_totals(0);
     auto p = std::make_unique<FakePlatform>();
-    p->install.write_file("PRMPLU.QUE", parameters());
+    p->install.write_file("PRMPLU.QUE", zevra::bench::report_parameters());
     p->install.write_file("COLORS.ZVR", std::string(40, '0'));
     p->install.write_file("VTATOT.QUE", totals);
     p->install.write_file("VTAPLU.QUE", plus);

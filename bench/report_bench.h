@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "records/statistics_records.h"
 #include "support/fakes.h"
 
 namespace zevra::bench {
@@ -17,6 +18,29 @@ namespace zevra::bench {
 using Installation = std::function<std::unique_ptr<testing::FakePlatform>()>;
 // Runs the report on the installation, indexed or reading record by record; returns the bytes.
 using Report = std::function<std::string(testing::FakePlatform&, bool indexed)>;
+
+// Record 1 of PRMPLU.QUE: 750 PLUs per class, classes AABBAABB, work drive C.
+inline std::string report_parameters() {
+    std::string r(128, ' ');
+    r.replace(0, 7, "110750" "0");
+    r.replace(7, 8, "AABBAABB");
+    r.replace(15, 1, "C");
+    r.replace(16, 8, "LA FONDA");
+    r.replace(61, 7, "01ENE26");
+    return r;
+}
+
+// Sales on every day slot up to 24 December but day 31 of each month, with the courtesies given.
+inline std::string full_day_totals(double courtesies) {
+    std::string out;
+    for (int slot = 1; slot <= DAY_SLOTS; ++slot) {
+        DayTotalsRecord d;
+        d.gross_sales = slot <= day_slot(12, 24) && slot % 31 != 0 ? 10000.0 + slot : 0;
+        d.courtesies = d.gross_sales != 0 ? courtesies : 0;
+        out += d.encode();
+    }
+    return out;
+}
 
 inline void check_same_report(const Installation& make, const Report& report, const std::string& marker) {
     auto a = make();
