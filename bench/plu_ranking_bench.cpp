@@ -4,28 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <iostream>
 #include <memory>
 
 #include "records/statistics_records.h"
 #include "reports/plu_ranking.h"
+#include "report_bench.h"
 #include "support/fakes.h"
 
 namespace {
 
 using namespace zevra;
 using zevra::testing::FakePlatform;
-
-std::string parameters() {
-    std::string r(128, ' ');
-    r.replace(0, 7, "110750" "0");
-    r.replace(7, 8, "AABBAABB");
-    r.replace(15, 1, "C");
-    r.replace(16, 8, "LA FONDA");
-    r.replace(61, 7, "01ENE26");
-    return r;
-}
 
 std::string full_plu_file() {
     std::string out;
@@ -50,21 +39,11 @@ std::string full_plu_file() {
     return out;
 }
 
-std::string full_day_totals() {
-    std::string out;
-    for (int slot = 1; slot <= DAY_SLOTS; ++slot) {
-        DayTotalsRecord d;
-        d.gross_sales = slot <= day_slot(12, 24) && slot % 31 != 0 ? 10000.0 + slot : 0;
-        out += d.encode();
-    }
-    return out;
-}
-
 std::unique_ptr<FakePlatform> installation() {
     static const std::string plus = full_plu_file();
-    static const std::string totals = full_day_totals();
+    static const std::string totals = zevra::bench::full_day_totals(0);
     auto p = std::make_unique<FakePlatform>();
-    p->install.write_file("PRMPLU.QUE", parameters());
+    p->install.write_file("PRMPLU.QUE", zevra::bench::report_parameters());
     p->install.write_file("COLORS.ZVR", std::string(40, '0'));
     p->install.write_file("VTATOT.QUE", totals);
     p->install.write_file("VTAPLU.QUE", plus);
@@ -76,32 +55,10 @@ std::string run_report(FakePlatform& p, bool indexed) {
     return p.printer.bytes;
 }
 
-void check_same_report() {
-    static bool checked = false;
-    if (checked) return;
-    checked = true;
-    auto a = installation();
-    auto b = installation();
-    std::string fast = run_report(*a, true), naive = run_report(*b, false);
-    if (fast != naive || fast.find("TOTALES:") == std::string::npos) {
-        std::cerr << "the two readings print different reports\n";
-        std::abort();
-    }
-}
-
 void whole_report(benchmark::State& state, bool indexed) {
-    check_same_report();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto p = installation();
-        state.ResumeTiming();
-        bytes = run_report(*p, indexed).size();
-        state.PauseTiming();
-        p.reset();
-        state.ResumeTiming();
-    }
-    state.counters["printed_bytes"] = static_cast<double>(bytes);
+    static const bool checked = (zevra::bench::check_same_report(installation, run_report, "TOTALES:"), true);
+    (void)checked;
+    zevra::bench::time_whole_report(state, installation, run_report, indexed);
 }
 
 void BM_PluRanking(benchmark::State& state) { whole_report(state, true); }

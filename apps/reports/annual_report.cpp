@@ -81,6 +81,18 @@ bool day_exists(int month, int day) {
 
 std::string result_slot_text(double value) {
     std::string text = number_to_text(value, 8);
+    // A small fraction with all its digits comes in the exponent form ("3.333333333333333E-02"
+    // for a courtesy share of 0.0333 %), and the cut to the slot would drop the exponent and
+    // store a value a hundred times too big. It is kept in the plain form, whose cut only loses
+    // the last digits.
+    const std::size_t e = text.find('E');
+    if (e != std::string::npos && text[e + 1] == '-') {
+        std::string digits;
+        for (std::size_t i = 1; i < e; ++i)
+            if (text[i] != '.') digits.push_back(text[i]);
+        const int zeros = std::stoi(text.substr(e + 2)) - 1;
+        text = text.substr(0, 1) + "." + std::string(static_cast<std::size_t>(zeros), '0') + digits;
+    }
     text.resize(RESULT_SLOT_WIDTH, ' ');
     return text;
 }

@@ -23,7 +23,9 @@ constexpr int RESULTS_RECORDS = 3;
 // daily totals but are no day; February 29 always is.
 bool day_exists(int month, int day);
 
-// The text of one month's value in a results record: its number-to-text form, cut to 15.
+// The text of one month's value in a results record: its number-to-text form, cut to 15; a
+// small fraction is written in full (never in the exponent form, whose cut would lose the
+// exponent).
 std::string result_slot_text(double value);
 
 class AnnualReport {

@@ -17,20 +17,6 @@ void show_form_value(ConsoleState& s, int row, std::string_view text) {
     set_foreground_color(s, 15);
 }
 
-void draw_maintenance_form(ConsoleState& s, std::string_view program_title_cp437) {
-    clear_screen(s);
-    draw_form_frame(s);
-    s.system_title = "SISTEMA ZEVRA";
-    s.program_title = std::string(program_title_cp437);
-    draw_header(s);
-    set_color_preset(s, 7, 0);
-    s.fill_first_row = 5;
-    s.fill_last_row = 21;
-    s.fill_col = 2;
-    s.fill_width = 78;
-    fill_background(s);
-}
-
 void run_form_loop(ConsoleState& s, int field_count, const std::function<int(int)>& edit_one,
                    const std::function<void()>& load, const std::function<void()>& save) {
     int k = 0;

@@ -16,8 +16,6 @@ void show_form_label(ConsoleState& s, int row, std::string_view label);
 // A value box or a value at column 19 in colour pair 3, then white on black and bright white
 // foreground, as the forms leave the colours after each box.
 void show_form_value(ConsoleState& s, int row, std::string_view text);
-// The clear screen, the form frame, the header with the given title and the shaded work area.
-void draw_maintenance_form(ConsoleState& s, std::string_view program_title_cp437);
 
 // The loop both forms share: the fields edited in turn by `edit_one` (given a field, it returns
 // the next one, or -1 to leave the form), then the transmit confirmation: Esc reopens the last

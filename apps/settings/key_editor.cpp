@@ -6,6 +6,7 @@
 #include "console/common_start.h"
 #include "console/error_handler.h"
 #include "console/field_editor.h"
+#include "console/form_screen.h"
 #include "console/key_box.h"
 #include "console/message_line.h"
 #include "console/screen.h"
@@ -54,7 +55,7 @@ private:
     }
 
     void draw_key_form() {
-        draw_maintenance_form(s_, "Claves de acceso");
+        draw_form_screen(s_, "SISTEMA ZEVRA", "Claves de acceso");
         for (auto& f : FIELDS) show_form_label(s_, f.row, f.label);
         for (auto& f : FIELDS) show_form_value(s_, f.row, EMPTY_BOX);
     }

@@ -7,6 +7,7 @@
 #include "console/common_start.h"
 #include "console/error_handler.h"
 #include "console/field_editor.h"
+#include "console/form_screen.h"
 #include "console/message_line.h"
 #include "console/number_format.h"
 #include "console/screen.h"
@@ -89,7 +90,7 @@ public:
 
 private:
     void draw_parameter_form() {
-        draw_maintenance_form(s_, utf8_to_cp437("Parámetros"));
+        draw_form_screen(s_, "SISTEMA ZEVRA", utf8_to_cp437("Parámetros"));
         for (auto& f : FIELDS) show_form_label(s_, f.row, f.label);
         for (auto& f : FIELDS) show_form_value(s_, f.row, f.box);
     }

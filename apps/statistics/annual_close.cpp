@@ -4,6 +4,7 @@
 
 #include "console/common_start.h"
 #include "console/error_handler.h"
+#include "console/form_screen.h"
 #include "console/message_line.h"
 #include "console/number_format.h"
 #include "console/screen.h"
@@ -62,16 +63,7 @@ public:
 
 private:
     void draw_screen() {
-        clear_screen(s_);
-        draw_form_frame(s_);
-        s_.system_title = SYSTEM_TITLE;
-        s_.program_title = PROGRAM_TITLE;
-        draw_header(s_);
-        s_.fill_first_row = 5;
-        s_.fill_last_row = 21;
-        s_.fill_col = 2;
-        s_.fill_width = 78;
-        fill_background(s_);
+        draw_form_screen(s_, SYSTEM_TITLE, PROGRAM_TITLE);
         set_color_grey(s_);
         draw_warning();
     }

@@ -6,6 +6,7 @@
 #include "console/common_start.h"
 #include "console/dates.h"
 #include "console/error_handler.h"
+#include "console/form_screen.h"
 #include "console/key_field.h"
 #include "console/message_line.h"
 #include "console/number_format.h"
@@ -87,16 +88,7 @@ public:
 
 private:
     void draw_screen() {
-        clear_screen(s_);
-        draw_form_frame(s_);
-        s_.system_title = SYSTEM_TITLE;
-        s_.program_title = PROGRAM_TITLE;
-        draw_header(s_);
-        s_.fill_first_row = 5;
-        s_.fill_last_row = 21;
-        s_.fill_col = 2;
-        s_.fill_width = 78;
-        fill_background(s_);
+        draw_form_screen(s_, SYSTEM_TITLE, PROGRAM_TITLE);
         set_color_preset(s_, 14, 4);
         for (const auto& t : COLUMN_HEADS) write_at(s_, t);
         set_color_preset(s_, 15, 7);

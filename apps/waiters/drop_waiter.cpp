@@ -5,6 +5,7 @@
 #include "console/common_start.h"
 #include "console/error_handler.h"
 #include "console/field_editor.h"
+#include "console/form_screen.h"
 #include "console/key_box.h"
 #include "console/message_line.h"
 #include "console/number_format.h"
@@ -118,17 +119,7 @@ void blank_both_rows(DropWaiterProgram& p) {
 
 void draw_removal_screen(DropWaiterProgram& p) {
     ConsoleState& s = p.s;
-    clear_screen(s);
-    draw_form_frame(s);
-    s.system_title = "SISTEMA ZEVRA";
-    s.program_title = "Baja de Meseros";
-    draw_header(s);
-    set_color_preset(s, 7, 0);
-    s.fill_first_row = 5;
-    s.fill_last_row = 21;
-    s.fill_col = 2;
-    s.fill_width = 78;
-    fill_background(s);
+    draw_form_screen(s, "SISTEMA ZEVRA", "Baja de Meseros");
     set_color_pair(s, 2);
     for (const auto& label : LABELS) write_at(s, label.row, label.col, utf8_to_cp437(label.text));
     blank_both_rows(p);

@@ -3,11 +3,9 @@
 // back, F8, and out of the operations menu.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
-#include "pty_session.h"
+#include "demo_installation.h"
 
 #ifdef ZEVRA_SETUP_PATH
 
@@ -16,29 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int run(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(Demo, OperatorEntersTheStatisticsPrintsThePluRankingAndLeaves) {
-    TempRoot t;
-    fs::path root = t.root() / "demo";
-    ASSERT_EQ(run(std::string(ZEVRA_SETUP_PATH) + " " + root.string() + " --programs " + built_program_dir().string() +
-                  " --company 'RESTAURANTE LA DEMOSTRACION' --access-key ZEVRA --manager-key JEFE1"
-                  " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null"),
-              0);
-    ASSERT_EQ(run(std::string(ZEVRA_DEMO_DATA_PATH) + " " + root.string() + " --until 2026-12-24"), 0);
-    for (auto name : {"STACUM", "BAKZVR", "TOTLST2", "ORDLST2", "ACUMFIL2", "CHKCTA", "CHKCAJ", "CHKCAN", "CHKENS"})
-        fs::copy_file(ZEVRA_POS_STANDIN_PATH, root / "POS" / name);
-
-    std::map<std::string, std::string> env = {{"ZEVRA_ROOT", root.string()}, {"ZEVRA_CLOCK", "2026-12-24 22:30:00"}};
-    auto s = PtySession::start(root / "TOLZVR" / "OPSZVR", {}, env, root / "TOLZVR");
+    DemoInstallation demo("RESTAURANTE LA DEMOSTRACION", true);
+    const fs::path& root = demo.root;
+    auto s = demo.start("OPSZVR");
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
     EXPECT_EQ(s->row_text(7, 69, 78), "24-12-2026");

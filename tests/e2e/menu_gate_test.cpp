@@ -3,10 +3,7 @@
 // prompt that only reads five keys.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sys/wait.h>
-
-#include "pty_session.h"
+#include "demo_installation.h"
 
 #ifdef ZEVRA_SETUP_PATH
 
@@ -15,30 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int run(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// An installation as setup lays it out, with a year of statistics up to the clock's day.
-struct Installation {
-    Installation() {
-        root = t.root() / "inst";
-        EXPECT_EQ(run(std::string(ZEVRA_SETUP_PATH) + " " + root.string() + " --programs " +
-                      built_program_dir().string() +
-                      " --company 'RESTAURANTE LA PRUEBA' --access-key ZEVRA --manager-key JEFE1"
-                      " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null"),
-                  0);
-        EXPECT_EQ(run(std::string(ZEVRA_DEMO_DATA_PATH) + " " + root.string() + " --until 2026-12-24"), 0);
-    }
-    std::unique_ptr<PtySession> start(const std::string& program) const {
-        std::map<std::string, std::string> env = {{"ZEVRA_ROOT", root.string()},
-                                                  {"ZEVRA_CLOCK", "2026-12-24 22:30:00"}};
-        return PtySession::start(root / "TOLZVR" / program, {}, env, root / "TOLZVR");
-    }
-    TempRoot t;
-    fs::path root;
-};
+using Installation = DemoInstallation;
 
 bool is_highlighted(const PtySession& s, int row) {
     ScreenCell c = s.cell(row, 11);

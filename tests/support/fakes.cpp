@@ -79,7 +79,8 @@ namespace {
 
 class FaultyFile : public FileHandle {
 public:
-    FaultyFile(std::unique_ptr<FileHandle> real, FaultyFileSystem& owner) : real_(std::move(real)), owner_(owner) {}
+    FaultyFile(std::unique_ptr<FileHandle> real, FaultyFileSystem& owner, std::string name)
+        : real_(std::move(real)), owner_(owner), name_(std::move(name)) {}
     std::size_t read_at(std::uint64_t offset, std::span<std::byte> out) override { return real_->read_at(offset, out); }
     void write_at(std::uint64_t offset, std::span<const std::byte> data) override {
         if (owner_.failed && owner_.stay_failed) raise_error(owner_.write_error, "escritura (prueba)");
@@ -95,11 +96,15 @@ public:
         if (owner_.failed && owner_.stay_failed) raise_error(owner_.write_error, "recorte (prueba)");
         real_->truncate(size);
     }
-    void sync() override { real_->sync(); }
+    void sync() override {
+        real_->sync();
+        owner_.syncs.push_back({name_, owner_.writes});
+    }
 
 private:
     std::unique_ptr<FileHandle> real_;
     FaultyFileSystem& owner_;
+    std::string name_;
 };
 
 }  // namespace
@@ -110,7 +115,7 @@ std::unique_ptr<FileHandle> FaultyFileSystem::open(const std::filesystem::path& 
         if (open_error_times > 0 && --open_error_times == 0) open_error = 0;
         raise_error(e, "apertura (prueba) de " + path.string());
     }
-    return std::make_unique<FaultyFile>(real_.open(path), *this);
+    return std::make_unique<FaultyFile>(real_.open(path), *this, path.filename().string());
 }
 
 void FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {

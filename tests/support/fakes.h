@@ -98,6 +98,13 @@ public:
     int open_error_times = 0;  // how many opens fail before they work again (0 = all of them)
     int writes = 0;
     int rename_error = 0;
+    // Every flush to the disk, in order: the file's name and how many writes had been made.
+    struct Sync {
+        std::string file;
+        int writes_before;
+        bool operator==(const Sync&) const = default;
+    };
+    std::vector<Sync> syncs;
 
 private:
     PosixFileSystem real_;

@@ -205,7 +205,16 @@ TEST(MainMenu, AReportsReturnRepaintsRowTwentyAndThePopupOnly) {
     FakePlatform p;
     install_files(p);
     const std::string message = "Mensaje que dejo el reporte";
+    std::size_t files_open_in_child = 0;
+    int child_row = 0, child_col = 0;
+    bool child_cursor_visible = false;
     p.starter.on_start = [&](const StartRecord&) {
+        // The report starts with the menu's two files still open and the cursor shown at the
+        // start of row 2.
+        files_open_in_child = p.ctx.open_file_count();
+        child_row = p.screen.cursor_row();
+        child_col = p.screen.cursor_col();
+        child_cursor_visible = p.screen.cursor_visible();
         // What a report leaves behind: its title and progress on row 20, its own writing over
         // the pop-up, and a message on row 23 inside the function-key bar.
         for (int r = 5; r <= 20; ++r) {
@@ -221,6 +230,10 @@ TEST(MainMenu, AReportsReturnRepaintsRowTwentyAndThePopupOnly) {
     MenuRun r = run_menu(p, {ch('2')});
     ASSERT_TRUE(r.waiting);
     ASSERT_EQ(p.starter.starts.size(), 1u);
+    EXPECT_EQ(files_open_in_child, 2u);
+    EXPECT_EQ(child_row, 2);
+    EXPECT_EQ(child_col, 1);
+    EXPECT_TRUE(child_cursor_visible);
     EXPECT_EQ(p.row(20, 3, 77), std::string(75, '\xB0'));
     for (int c = 3; c <= 77; ++c) ASSERT_EQ(p.screen.at(20, c).attr, NORMAL);
     EXPECT_EQ(p.row(20, 2, 2), "R");

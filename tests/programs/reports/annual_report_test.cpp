@@ -79,6 +79,10 @@ TEST(AnnualReport, ResultSlotTextIsTheNumberToTextFormCutTo15) {
     EXPECT_EQ(result_slot_text(0.25), " .25" + blanks(11));
     // 1000 / 3 has 16 significant digits: " 333.3333333333333" is 18 characters.
     EXPECT_EQ(result_slot_text(1000.0 / 3), " 333.3333333333");
+    // A fraction below 0.1 with 16 significant digits keeps its leading zeros after the point.
+    EXPECT_EQ(result_slot_text(1.0 / 30), " .0333333333333");
+    EXPECT_EQ(result_slot_text(-1.0 / 30), "-.0333333333333");
+    EXPECT_EQ(result_slot_text(0.05), " .05" + blanks(11));
 }
 
 // Sales on 2 January (1000, courtesies 50) and 1 February (2000); 999 on "30 February", a slot
@@ -259,6 +263,15 @@ TEST(AnnualReport, ResultsRecordsAreResetAndRecordFourIsLeftAlone) {
     EXPECT_EQ(results_record(p, 3), blanks(256));
     EXPECT_EQ(results.substr(768), std::string(256, 'w'));
     EXPECT_EQ(cell(line_starting(p.printer.bytes, "PROMED/MES"), 6), "      667");
+}
+
+TEST(AnnualReport, ACourtesyShareBelowATenthOfAPercentIsStoredAtItsSize) {
+    FakePlatform p;
+    // 10 of 30,000: 0.0333... %, printed as 0.03 % and stored with its leading zero.
+    install(p, {{day_slot(1, 1), {30000, 10}}});
+    run_annual(p);
+    EXPECT_EQ(cell(line_starting(p.printer.bytes, "%CORTESIAS"), 1), "    0.03%");
+    EXPECT_EQ(slot(results_record(p, 3), 1), " .0333333333333");
 }
 
 TEST(AnnualReport, AnAverageOfZeroIsPrintedAndStored) {

@@ -14,24 +14,10 @@ namespace {
 
 using namespace zevra::testing;
 
-// Runs PLUZVR; notes how many files were still open when it ended.
-struct PluRun {
-    int status = -1;
-    std::size_t open_files_at_end = 99;
-};
+using PluRun = ReportRun;
 
 PluRun run_plu(FakePlatform& p, PluRankingOptions options = {}) {
-    PluRun r;
-    r.status = p.run([&](ProgramContext& ctx) {
-        PluRanking program(ctx, options);
-        try {
-            program.run();
-        } catch (const ProgramExit&) {
-            r.open_files_at_end = ctx.open_file_count();
-            throw;
-        }
-    });
-    return r;
+    return run_report_program<PluRanking>(p, options);
 }
 
 // Keeps every text of row 23 from column 2 to `last`, each time its last character is

@@ -109,4 +109,25 @@ inline std::vector<std::string> printed_lines(const std::string& bytes) {
 inline std::string esc(int mode) { return std::string("\x1B!") + static_cast<char>(mode); }
 inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
+// Runs a report program object; notes how many files were still open when it ended.
+struct ReportRun {
+    int status = -1;
+    std::size_t open_files_at_end = 99;
+};
+
+template <class Program, class Options>
+ReportRun run_report_program(FakePlatform& p, Options options) {
+    ReportRun r;
+    r.status = p.run([&](ProgramContext& ctx) {
+        Program program(ctx, options);
+        try {
+            program.run();
+        } catch (const ProgramExit&) {
+            r.open_files_at_end = ctx.open_file_count();
+            throw;
+        }
+    });
+    return r;
+}
+
 }  // namespace zevra::testing

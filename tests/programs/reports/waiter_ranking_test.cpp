@@ -12,23 +12,10 @@ namespace {
 
 using namespace zevra::testing;
 
-struct WaiterRun {
-    int status = -1;
-    std::size_t open_files_at_end = 99;
-};
+using WaiterRun = ReportRun;
 
 WaiterRun run_waiters(FakePlatform& p, WaiterRankingOptions options = {}) {
-    WaiterRun r;
-    r.status = p.run([&](ProgramContext& ctx) {
-        WaiterRanking program(ctx, options);
-        try {
-            program.run();
-        } catch (const ProgramExit&) {
-            r.open_files_at_end = ctx.open_file_count();
-            throw;
-        }
-    });
-    return r;
+    return run_report_program<WaiterRanking>(p, options);
 }
 
 void install(FakePlatform& p, const std::map<int, DayFigures>& days, const std::vector<WaiterStatsRecord>& waiters) {

@@ -141,6 +141,15 @@ TEST_F(AnnualClose, ProgressRunsFromTheFirstRecordToOneHundredInEachPass) {
     EXPECT_EQ(t.fake.screen.at(23, 2).background(), PAIR3_BG);
 }
 
+TEST_F(AnnualClose, EachPassReachesTheDiskRightAfterItsLastRecord) {
+    type(MANAGER_KEY);
+    type("1");
+    run();
+    using Sync = FaultyFileSystem::Sync;
+    EXPECT_EQ(t.fake.files.syncs, (std::vector<Sync>{{"VTAXME.QUE", 750}, {"VTATOT.QUE", 750 + 372},
+                                                     {"VTAPLU.QUE", 750 + 372 + 3000}}));
+}
+
 TEST_F(AnnualClose, ShowsTheWarningAndAsksForOne) {
     type(MANAGER_KEY);
     type("x");

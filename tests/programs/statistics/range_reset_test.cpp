@@ -231,6 +231,9 @@ TEST_F(RangeReset, SecondRangeAfterAReset) {
     std::vector<int> expected = slots(1, 10);
     expected.push_back(31);
     EXPECT_EQ(zeroed_slots(), expected);
+    // Each range is on the disk before the dialog asks for the next one.
+    using Sync = FaultyFileSystem::Sync;
+    EXPECT_EQ(t.fake.files.syncs, (std::vector<Sync>{{"VTATOT.QUE", 10}, {"VTATOT.QUE", 11}}));
 }
 
 TEST_F(RangeReset, WrongManagerKeyEndsWithoutWritingOrDrawing) {
