@@ -39,10 +39,24 @@ private:
     posix_spawnattr_t attr_;
 };
 
+// Started with SIGCHLD ignored (a supervisor may pass it on so), the system would reap our
+// children itself and wait_process would find no exit status: a printer command that went well
+// would read as a failed job. Children are only ever waited for here, so the default is safe.
+void keep_child_status() {
+    struct sigaction current {};
+    if (::sigaction(SIGCHLD, nullptr, &current) != 0) return;
+    if (current.sa_handler != SIG_IGN && !(current.sa_flags & SA_NOCLDWAIT)) return;
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    ::sigaction(SIGCHLD, &by_default, nullptr);
+}
+
 }  // namespace
 
 int spawn_process(const std::string& file, const std::vector<std::string>& argv,
                   const SpawnOptions& options, pid_t& pid) {
+    keep_child_status();
     SpawnSetup setup;
     if (!setup.ok()) return ENOMEM;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -106,6 +107,20 @@ TEST_F(StarterFixture, ChildStartFindsBackslashNameAndPassesArgumentsWithCookedT
 
 TEST_F(StarterFixture, ChildExitStatusComesBack) {
     EXPECT_EQ(starter.start_child("RECARGS", {"EXIT", "3"}), 3);
+}
+
+TEST_F(StarterFixture, ExitStatusComesBackEvenWhenStartedWithChildSignalIgnored) {
+    // Some supervisors start programs with SIGCHLD ignored; the system would then reap the
+    // children itself and leave no status to wait for.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGCHLD, &ignore, &old);
+    int child = starter.start_child("RECARGS", {"EXIT", "3"});
+    int command = run("RECARGS EXIT 0");
+    sigaction(SIGCHLD, &old, nullptr);
+    EXPECT_EQ(child, 3);
+    EXPECT_EQ(command, 0);
 }
 
 TEST_F(StarterFixture, PlainNameIsLookedUpInCurrentDirectoryThenPathSetting) {
