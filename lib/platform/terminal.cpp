@@ -8,12 +8,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -101,15 +103,36 @@ std::atomic<bool> g_gone{false};
 // The terminal changed its size: what it shows of the 80 x 25 cells may be cut or moved, so the
 // whole screen is drawn again at the next look at the keyboard.
 std::atomic<bool> g_resized{false};
+// The flusher thread is writing to the terminal. The last way out waits for that write before
+// it sends the reset, or the rest of the screen would land after it (cursor hidden, colours on).
+std::atomic<bool> g_flusher_writing{false};
+thread_local bool t_is_flusher = false;
 
 void restore_now() {
     if (!g_restore.active.exchange(false)) return;
     g_gone = true;
+    // The flusher starts no write once it sees g_gone; one under way gets a moment to end.
+    if (!t_is_flusher) {
+        for (int waited = 0; g_flusher_writing && waited < 200; ++waited) {
+            struct timespec ms {0, 1000000};
+            ::nanosleep(&ms, nullptr);
+        }
+    }
     write_all(g_restore.out_fd, g_restore.reset, g_restore.reset_len);
     if (g_restore.have_termios) ::tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
 }
 
 constexpr int RESTORE_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// The flusher thread takes none of our signals: the restore runs on the program's thread, and
+// a resize interrupts the program's wait for a key.
+sigset_t signals_for_the_program_thread() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : RESTORE_SIGNALS) sigaddset(&set, sig);
+    sigaddset(&set, SIGWINCH);
+    return set;
+}
 std::terminate_handler g_previous_terminate = nullptr;
 
 extern "C" void restore_on_signal(int sig) {
@@ -156,7 +179,13 @@ void install_restore_handlers() {
 
 struct Terminal::Impl {
     Impl(int in, int out) : in_fd(in), out_fd(out), console(linux_console()) {
-        flusher = std::thread([this] { flush_loop(); });
+        sigset_t blocked = signals_for_the_program_thread(), old;
+        pthread_sigmask(SIG_BLOCK, &blocked, &old);
+        flusher = std::thread([this] {
+            t_is_flusher = true;
+            flush_loop();
+        });
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
 
     ~Impl() {
@@ -256,6 +285,12 @@ struct Terminal::Impl {
     // Everything buffered goes out now (the mutex is held).
     void write_out() {
         if (suspended) return;
+        // Announced before g_gone is looked at, so that the restore either sees this write
+        // and waits for it, or this write sees g_gone and is dropped.
+        struct FlusherWrite {
+            FlusherWrite() { if (t_is_flusher) g_flusher_writing = true; }
+            ~FlusherWrite() { if (t_is_flusher) g_flusher_writing = false; }
+        } announced;
         if (g_gone) {
             buffer.clear();
             return;
