@@ -133,6 +133,7 @@ sigset_t signals_for_the_program_thread() {
     sigaddset(&set, SIGWINCH);
     return set;
 }
+
 std::terminate_handler g_previous_terminate = nullptr;
 
 extern "C" void restore_on_signal(int sig) {
