@@ -41,6 +41,7 @@ void ProgramContext::end_program(int status) {
 int ProgramContext::start_child(const std::string& program, const std::vector<std::string>& args) {
     screen().flush();
     int status = starter().start_child(program, args);
+    screen().adopt_output_cursor();
     for (auto* f : files_) f->forget_cached_data();
     return status;
 }
@@ -48,6 +49,7 @@ int ProgramContext::start_child(const std::string& program, const std::vector<st
 int ProgramContext::run_command(const std::string& command_line) {
     screen().flush();
     int status = starter().run_command(command_line);
+    screen().adopt_output_cursor();
     for (auto* f : files_) f->forget_cached_data();
     return status;
 }

@@ -224,6 +224,47 @@ struct Terminal::Impl {
     CursorShape want_shape = CursorShape::underline;
 
     bool entered = false;
+    // After a child: where it left the cursor, and what was typed meanwhile.
+    int reported_row = 0, reported_col = 0;
+    std::string typeahead;
+
+    // Asks the terminal where its cursor is (DSR); bytes around the answer are typed keys.
+    void ask_cursor_position() {
+        reported_row = reported_col = 0;
+        if (!::isatty(in_fd) || !::isatty(out_fd)) return;
+        static const char query[] = "\x1b[6n";
+        if (::write(out_fd, query, sizeof query - 1) != static_cast<ssize_t>(sizeof query - 1)) return;
+        std::string got;
+        auto deadline = SteadyClock::now() + std::chrono::milliseconds(200);
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+            if (left <= 0) break;
+            pollfd p{in_fd, POLLIN, 0};
+            int ready = ::poll(&p, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            char bytes[64];
+            ssize_t n = ::read(in_fd, bytes, sizeof bytes);
+            if (n <= 0) break;
+            got.append(bytes, static_cast<std::size_t>(n));
+            std::size_t start = got.find("\x1b[");
+            while (start != std::string::npos) {
+                std::size_t i = start + 2, semi = std::string::npos;
+                while (i < got.size() && ((got[i] >= '0' && got[i] <= '9') || got[i] == ';')) {
+                    if (got[i] == ';') semi = i;
+                    ++i;
+                }
+                if (i < got.size() && got[i] == 'R' && semi != std::string::npos && semi > start + 2 && semi + 1 < i) {
+                    reported_row = std::atoi(got.c_str() + start + 2);
+                    reported_col = std::atoi(got.c_str() + semi + 1);
+                    typeahead += got.substr(0, start) + got.substr(i + 1);
+                    return;
+                }
+                start = got.find("\x1b[", start + 1);
+            }
+        }
+        typeahead += got;
+    }
     bool have_termios = false;
     // The screen being shown (every call passes the same one), for the redraw after a resize.
     const TextScreen* screen = nullptr;
@@ -470,10 +511,27 @@ void Terminal::resume() {
     if (!impl_->entered || !impl_->suspended) return;
     impl_->suspended = false;
     impl_->go_raw();
+    impl_->ask_cursor_position();
     impl_->emit("\x1b[?7l");
     impl_->forget_emitted_state();
     impl_->cursor_dirty = true;
     impl_->arm_restore();
+}
+
+std::string Terminal::take_typeahead() {
+    std::lock_guard lock(impl_->mutex);
+    std::string out;
+    out.swap(impl_->typeahead);
+    return out;
+}
+
+bool Terminal::take_reported_cursor(int& row, int& col) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->reported_row <= 0 || impl_->reported_col <= 0) return false;
+    row = impl_->reported_row;
+    col = impl_->reported_col;
+    impl_->reported_row = impl_->reported_col = 0;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -531,7 +589,11 @@ std::optional<Key> TerminalKeyboard::read_key(bool wait) {
         impl_->keys.pop_front();
         return k;
     };
-    if (impl_->terminal) impl_->terminal->redraw_if_resized();
+    if (impl_->terminal) {
+        impl_->terminal->redraw_if_resized();
+        if (std::string typed = impl_->terminal->take_typeahead(); !typed.empty())
+            impl_->take(impl_->decoder.feed(typed, Impl::since(impl_->last_byte)));
+    }
     if (auto k = pop()) return k;
     if (!wait) {
         impl_->pump(0);

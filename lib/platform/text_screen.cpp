@@ -107,6 +107,15 @@ void TextScreen::flush() {
     if (output_) output_->flush();
 }
 
+void TextScreen::adopt_output_cursor() {
+    int row = 0, col = 0;
+    if (!output_ || !output_->take_reported_cursor(row, col)) return;
+    if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLS) return;
+    row_ = row;
+    col_ = col;
+    notify_cursor();
+}
+
 void TextScreen::notify_cursor() {
     if (output_) output_->cursor_changed(*this);
 }

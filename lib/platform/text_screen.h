@@ -42,6 +42,9 @@ public:
     virtual void cursor_changed(const TextScreen& screen) = 0;
     virtual void bell() = 0;
     virtual void flush() = 0;
+    // Where the display's cursor really is, when something other than this program moved it
+    // (a child program that wrote to the terminal); false when that is not known.
+    virtual bool take_reported_cursor(int& /*row*/, int& /*col*/) { return false; }
 };
 
 class TextScreen {
@@ -91,6 +94,10 @@ public:
     std::string text(int row, int first_col = 1, int last_col = SCREEN_COLS) const;
 
     void flush();
+
+    // After a child program ran: the display's cursor is shared, as on the old machine, so
+    // this program goes on writing where the child left it.
+    void adopt_output_cursor();
 
 private:
     void put(std::uint8_t ch);

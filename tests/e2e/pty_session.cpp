@@ -208,6 +208,7 @@ bool PtySession::pump(std::chrono::milliseconds timeout) {
             screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
             last_output_ = SteadyClock::now();
             got = true;
+            answer_cursor_queries(std::string_view(buf, static_cast<std::size_t>(n)));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -216,6 +217,19 @@ bool PtySession::pump(std::chrono::milliseconds timeout) {
         break;
     }
     return got;
+}
+
+// A terminal answers "where is the cursor" (DSR, ESC [ 6 n) with ESC [ row ; col R; the
+// programs ask it after a child wrote to the screen.
+void PtySession::answer_cursor_queries(std::string_view bytes) {
+    static constexpr std::string_view QUERY = "\x1b[6n";
+    std::string seen = query_carry_ + std::string(bytes);
+    for (std::size_t at = seen.find(QUERY); at != std::string::npos; at = seen.find(QUERY, at + QUERY.size())) {
+        CursorPosition c = screen_.cursor();
+        std::string reply = "\x1b[" + std::to_string(c.row) + ";" + std::to_string(c.col) + "R";
+        if (::write(master_, reply.data(), reply.size()) < 0) break;
+    }
+    query_carry_ = seen.size() > 3 ? seen.substr(seen.size() - 3) : seen;
 }
 
 void PtySession::reap(bool block) {

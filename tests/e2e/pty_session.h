@@ -126,6 +126,7 @@ private:
     // Reads what is there, waiting up to `timeout`; false once the pty is closed.
     bool pump(std::chrono::milliseconds timeout);
     void reap(bool block);
+    void answer_cursor_queries(std::string_view bytes);
 
     int master_;
     pid_t pid_;
@@ -133,6 +134,7 @@ private:
     std::optional<int> status_;
     std::chrono::steady_clock::time_point last_output_;
     std::string output_;
+    std::string query_carry_;
     VirtualScreen screen_;
 };
 
