@@ -21,6 +21,9 @@ const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
     return map;
 }
 
+
+}  // namespace
+
 void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -38,8 +41,6 @@ void append_utf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
-
-}  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t code) { return TABLE[code]; }
 

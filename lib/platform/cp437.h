@@ -11,6 +11,8 @@ namespace zevra {
 char32_t cp437_to_unicode(std::uint8_t code);
 // The CP437 code of a code point, if it has one.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp);
+// Appends the UTF-8 bytes of a code point.
+void append_utf8(std::string& out, char32_t cp);
 // UTF-8 of one CP437 code / of CP437 bytes.
 std::string cp437_to_utf8(std::uint8_t code);
 std::string cp437_to_utf8(std::string_view bytes);

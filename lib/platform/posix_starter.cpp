@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/command_words.h"
+#include "platform/fd_io.h"
 #include "platform/process_spawn.h"
 #include "platform/runtime_error.h"
 
@@ -99,19 +100,6 @@ std::string reason(int e) {
     case EIO: return "Error de lectura o escritura en la unidad";
     default: return std::strerror(e);
     }
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Copies the bytes in place, as the old COPY did (a program holding the destination open sees

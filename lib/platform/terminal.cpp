@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/fd_io.h"
 #include "platform/key_decoder.h"
 #include "platform/runtime_error.h"
 
@@ -58,23 +59,6 @@ const char* shape_sequence(CursorShape shape, bool console) {
 // Attributes off, cursor shown in the terminal's own shape, line wrap back on.
 std::string reset_sequence(bool console) {
     return std::string("\x1b[0m\x1b[?25h") + (console ? "\x1b[?0c" : "\x1b[0 q") + "\x1b[?7h";
-}
-
-void write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, 100);
-        } else {
-            return;  // the terminal went away (hang-up): nothing left to show it to
-        }
-    }
 }
 
 termios raw_mode(termios t) {

@@ -21,6 +21,8 @@
 
 #include <vterm.h>
 
+#include "platform/cp437.h"
+
 extern char** environ;
 
 namespace zevra::e2e {
@@ -39,24 +41,6 @@ int pc_colour(const VTermColor& c, bool is_default) {
     if (idx < 8) return ANSI_TO_PC[idx];
     if (idx < 16) return 8 + ANSI_TO_PC[idx - 8];
     return -1;
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 std::chrono::milliseconds until(SteadyClock::time_point t) {
@@ -100,7 +84,7 @@ ScreenCell VirtualScreen::cell(int row, int col) const {
     if (c.chars[0] == 0) {
         out.text = " ";
     } else if (c.chars[0] != static_cast<std::uint32_t>(-1)) {  // -1: right half of a wide glyph
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) append_utf8(out.text, c.chars[i]);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) zevra::append_utf8(out.text, static_cast<char32_t>(c.chars[i]));
     }
     out.fg = pc_colour(c.fg, VTERM_COLOR_IS_DEFAULT_FG(&c.fg));
     out.bg = pc_colour(c.bg, VTERM_COLOR_IS_DEFAULT_BG(&c.bg));

@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include "archive_names.h"
+#include "platform/fd_io.h"
 #include "platform/runtime_error.h"
 
 namespace fs = std::filesystem;
@@ -21,19 +22,6 @@ using namespace zevra;
 using namespace zevra::archive;
 
 namespace {
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Writes the member beside the target and renames it over the target only when every byte
 // came out and its CRC matched.
