@@ -10,24 +10,9 @@ namespace {
 
 using namespace zevra::testing;
 
-struct AnnualRun {
-    int status = -1;
-    std::size_t open_files_at_end = 99;
-};
+using AnnualRun = ReportRun;
 
-AnnualRun run_annual(FakePlatform& p) {
-    AnnualRun r;
-    r.status = p.run([&](ProgramContext& ctx) {
-        AnnualReport program(ctx);
-        try {
-            program.run();
-        } catch (const ProgramExit&) {
-            r.open_files_at_end = ctx.open_file_count();
-            throw;
-        }
-    });
-    return r;
-}
+AnnualRun run_annual(FakePlatform& p) { return run_report_program<AnnualReport>(p); }
 
 void install(FakePlatform& p, const std::map<int, DayFigures>& days, const std::string& vat = "16.00") {
     std::string prm = ReportParameters{}.record();

@@ -115,11 +115,11 @@ struct ReportRun {
     std::size_t open_files_at_end = 99;
 };
 
-template <class Program, class Options>
-ReportRun run_report_program(FakePlatform& p, Options options) {
+template <class Program, class... Options>
+ReportRun run_report_program(FakePlatform& p, const Options&... options) {
     ReportRun r;
     r.status = p.run([&](ProgramContext& ctx) {
-        Program program(ctx, options);
+        Program program(ctx, options...);
         try {
             program.run();
         } catch (const ProgramExit&) {

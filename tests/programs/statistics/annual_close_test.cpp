@@ -162,7 +162,7 @@ TEST_F(AnnualClose, ShowsTheWarningAndAsksForOne) {
     EXPECT_EQ(t.row(15, 16, 62), cp437("└─────────────────────────────────────────────┘"));
     EXPECT_EQ(t.fake.screen.at(12, 16).attr, 0x4E);
     EXPECT_EQ(t.row(16, 16, 18), cp437("░░░"));
-    const std::string& asked = t.keyboard.row23.back();
+    const std::string& asked = t.row23.back();
     EXPECT_EQ(asked.substr(1, 18), " <1> para iniciar ");
 }
 
@@ -238,7 +238,7 @@ TEST_F(AnnualClose, AFileThatCannotBeWrittenEndsThroughTheHandlerAfterOneKey) {
     const std::string line = t.row(23);
     EXPECT_EQ(line.substr(0, 30), "Error en los datos  61  Linea ") << line;
     EXPECT_NE(line.find(" . Llame a TOLVAN."), std::string::npos) << line;
-    EXPECT_EQ(t.keyboard.row23.back(), line);
+    EXPECT_EQ(t.row23.back(), line);
     expect_closed(WAITERS, patterned_file(256, 750));
     const std::string days = t.file("VTATOT.QUE");
     const std::string days_before = patterned_file(256, 372);

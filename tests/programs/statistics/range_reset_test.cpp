@@ -26,7 +26,7 @@ struct RangeReset : ::testing::Test {
     void key(Key k) { t.keyboard.push(k); }
     void manager_key() { type(MANAGER_KEY); }
     // Row 23 as it stood when the program waited for its n-th key (0-based; 0-4 are the key box).
-    const std::string& row23_at(std::size_t n) const { return t.keyboard.row23.at(n); }
+    const std::string& row23_at(std::size_t n) const { return t.row23.at(n); }
     bool shows(std::size_t n, const std::string& text) const { return row23_at(n).substr(1, text.size()) == text; }
 
     // The slots that now hold zeros, checked against the pattern for every other record.
@@ -71,7 +71,7 @@ TEST_P(RangeTable, WritesEverySlotFromTheFirstToTheLastAndNothingElse) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(zeroed_slots(), slots(GetParam().first, GetParam().last));
     EXPECT_EQ(t.keyboard.remaining(), 0u);
-    EXPECT_TRUE(shows(t.keyboard.row23.size() - 1, FROM_DAY_HELP));
+    EXPECT_TRUE(shows(t.row23.size() - 1, FROM_DAY_HELP));
     EXPECT_EQ(t.transferred_to, "");
     EXPECT_TRUE(t.fake.starter.starts.empty());
 }
@@ -260,7 +260,7 @@ TEST_F(RangeReset, AFileThatCannotBeWrittenEndsThroughTheHandlerAfterOneKey) {
     const std::string line = t.row(23);
     EXPECT_EQ(line.substr(0, 30), "Error en los datos  61  Linea ") << line;
     EXPECT_NE(line.find(" . Llame a TOLVAN."), std::string::npos) << line;
-    EXPECT_EQ(t.keyboard.row23.back(), line);
+    EXPECT_EQ(t.row23.back(), line);
     EXPECT_EQ(t.transferred_to, "");
     EXPECT_EQ(zeroed_slots(), slots(1, 2));
 }

@@ -16,23 +16,6 @@ constexpr const char* COLOUR_RECORD = "0701140211030000000000000000000000000000"
 constexpr int PAIR3_FG = 11;
 constexpr int PAIR3_BG = 3;
 
-// Remembers row 23 at every key the program waits for, so a test can tell which step asked.
-class NotingKeyboard : public ScriptedKeyboard {
-public:
-    explicit NotingKeyboard(const TextScreen& screen) : screen_(screen) {}
-    std::vector<std::string> row23;  // CP437, columns 1-80
-
-protected:
-    std::optional<Key> read_key(bool wait) override {
-        auto key = ScriptedKeyboard::read_key(wait);
-        if (key) row23.push_back(screen_.text(23));
-        return key;
-    }
-
-private:
-    const TextScreen& screen_;
-};
-
 struct StatisticsInstallation {
     StatisticsInstallation() {
         std::string parameters(128, ' ');
@@ -40,17 +23,14 @@ struct StatisticsInstallation {
         parameters.replace(51, 5, MANAGER_KEY);
         fake.install.write_file("PRMPLU.QUE", parameters);
         fake.install.write_file("COLORS.ZVR", COLOUR_RECORD);
+        // Row 23 at every key the program waits for, so a test can tell which step asked.
+        fake.keyboard.before_each_key = [this] { row23.push_back(fake.screen.text(23)); };
     }
 
     int run(const std::function<void(ProgramContext&)>& body) {
-        try {
-            body(ctx);
-            ctx.close_all_files();
-            return 0;
-        } catch (const ProgramExit& e) {
-            transferred_to = e.transferred_to;
-            return e.status;
-        }
+        int status = fake.run(body);
+        transferred_to = fake.transferred_to;
+        return status;
     }
 
     std::string file(const std::string& name) const { return fake.install.read_file(name); }
@@ -59,9 +39,9 @@ struct StatisticsInstallation {
     std::string row(int r, int first = 1, int last = 80) const { return fake.screen.text(r, first, last); }
 
     FakePlatform fake;
-    NotingKeyboard keyboard{fake.screen};
-    ProgramContext ctx{Platform{fake.screen, keyboard, fake.printer, fake.clock, fake.starter, fake.files,
-                                fake.paths, fake.settings}};
+    ScriptedKeyboard& keyboard = fake.keyboard;
+    ProgramContext& ctx = fake.ctx;
+    std::vector<std::string> row23;  // CP437, columns 1-80
     std::string transferred_to;
 };
 
