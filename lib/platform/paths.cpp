@@ -39,6 +39,16 @@ std::string dos_name(std::string_view name) {
     return out;
 }
 
+// The current directory, where plain names live. When it has gone (removed under the
+// running program) that is a path not found for the program's handler, like any other
+// missing directory, not a failure no handler sees.
+std::filesystem::path current_directory() {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) raise_error(errors::PATH_NOT_FOUND, "directorio actual: " + ec.message());
+    return here;
+}
+
 }  // namespace
 
 Paths::Paths(std::filesystem::path root, std::map<char, std::string> drives, char current_drive)
@@ -89,7 +99,7 @@ std::filesystem::path Paths::resolve(std::string_view written) const {
         if (drive == current_drive_) {
             if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/'))
                 return find_case_insensitive(root_, rest.substr(1));
-            base = std::filesystem::current_path();
+            base = current_directory();
         } else {
             auto it = drives_.find(drive);
             if (it == drives_.end())
@@ -100,7 +110,7 @@ std::filesystem::path Paths::resolve(std::string_view written) const {
         if (rest.empty()) return base;
         return find_case_insensitive(base, rest);
     }
-    return find_case_insensitive(std::filesystem::current_path(), name);
+    return find_case_insensitive(current_directory(), name);
 }
 
 std::filesystem::path find_installation_root() {

@@ -70,6 +70,22 @@ TEST(Paths, RefusedNames) {
     }
 }
 
+TEST(Paths, ACurrentDirectoryThatWasRemovedIsAPathNotFound) {
+    TempInstallation install;
+    Paths paths(install.root(), {});
+    fs::remove_all(install.program_dir());
+    for (const char* name : {"VTAPLU.QUE", "C:VTAPLU.QUE"}) {
+        try {
+            paths.resolve(name);
+            ADD_FAILURE() << name;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), errors::PATH_NOT_FOUND) << name;
+        }
+    }
+    // Names from the root do not need it.
+    EXPECT_EQ(paths.resolve("\\POS\\STACUM"), install.root() / "POS" / "STACUM");
+}
+
 TEST(Paths, AnotherCurrentDriveTakesTheCurrentDirectory) {
     TempInstallation install;
     Paths paths(install.root(), {{'C', "OTRA"}}, 'd');
