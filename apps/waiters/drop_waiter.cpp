@@ -240,13 +240,28 @@ std::int16_t add_days(ProgramContext& ctx, std::int16_t a, std::int16_t b) {
     return guard(ctx, [&] { return to_int16(static_cast<double>(a) + static_cast<double>(b)); });
 }
 
+// A month without sales is skipped whole: its work days are not moved either.
+bool month_moves(const WaiterStatsRecord& emitter, int m) { return emitter.month_sales[m] != 0; }
+
+// The days of a month that no 2-byte integer can hold end the program with error 6. They are
+// added up before anything is written, so that the error leaves both records, the log and the
+// journal as they were instead of a removal half done until the next start rolls it back.
+void check_day_sums(DropWaiterProgram& p) {
+    RecordFile& f = p.waiters;
+    f.read(p.emitter_slot);
+    const WaiterStatsRecord emitter = WaiterStatsRecord::decode(f.buffer());
+    f.read(p.receptor_slot);
+    const WaiterStatsRecord receptor = WaiterStatsRecord::decode(f.buffer());
+    for (int m = 0; m < 12; ++m)
+        if (month_moves(emitter, m)) add_days(p.s.ctx, receptor.month_work_days[m], emitter.month_work_days[m]);
+}
+
 void transfer_sales(DropWaiterProgram& p) {
     RecordFile& f = p.waiters;
     for (int m = 0; m < 12; ++m) {
         f.read(p.emitter_slot);
         WaiterStatsRecord emitter = WaiterStatsRecord::decode(f.buffer());
-        // A month without sales is skipped whole: its work days are not moved either.
-        if (emitter.month_sales[m] == 0) continue;
+        if (!month_moves(emitter, m)) continue;
         f.read(p.receptor_slot);
         WaiterStatsRecord receptor = WaiterStatsRecord::decode(f.buffer());
         receptor.month_work_days[m] =
@@ -271,6 +286,7 @@ void reset_waiter_slot(DropWaiterProgram& p) {
 
 void remove_waiter(DropWaiterProgram& p) {
     ProgramContext& ctx = p.s.ctx;
+    check_day_sums(p);
     begin_removal(ctx, p.waiters, p.emitter_slot, p.receptor_slot);
     transfer_sales(p);
     append_drop_entry(p.s, p.emitter_number, p.receptor_number, p.emitter_sales,

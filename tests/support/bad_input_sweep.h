@@ -7,6 +7,8 @@
 // the random bytes and keys come from fixed seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -118,6 +120,9 @@ struct DataFile {
     std::string sound;
     std::function<std::string(Damage)> extreme;  // empty: the file holds no figures
     std::vector<Damage> damages;                 // empty: every damage that applies
+    // Bytes (1-based positions) that the random garbage keeps as they are in the sound file,
+    // so that it reaches past a check that any garbage would fail at once.
+    std::vector<int> kept_in_garbage = {};
 };
 
 inline const std::vector<Damage>& all_damages() {
@@ -152,7 +157,13 @@ inline std::optional<std::string> damaged(const DataFile& f, Damage d) {
         return base.substr(0, records * len + len / 2 + 1);
     }
     case Damage::all_ff: return std::string(size, '\xFF');
-    case Damage::random_bytes: return random_bytes(size, seed);
+    case Damage::random_bytes: {
+        std::string garbage = random_bytes(size, seed);
+        for (int pos : f.kept_in_garbage)
+            if (static_cast<std::size_t>(pos) <= f.sound.size())
+                garbage[static_cast<std::size_t>(pos - 1)] = f.sound[static_cast<std::size_t>(pos - 1)];
+        return garbage;
+    }
     case Damage::oversized: return f.sound + random_bytes(size + 64 * len, seed + 1);
     default: return f.extreme(d);
     }
@@ -186,6 +197,7 @@ inline WriteRule any_change() {
 inline WriteRule only_fields_of_record_1(int record_length, std::vector<std::pair<int, int>> fields) {
     return [record_length, fields](const std::string& before, const std::optional<std::string>& after) {
         if (!after) return false;
+        if (*after == before) return true;
         std::string expected = before;
         if (expected.size() < static_cast<std::size_t>(record_length))
             expected.resize(static_cast<std::size_t>(record_length), '\0');
@@ -212,6 +224,13 @@ struct Program {
     std::vector<Key> leave;
     std::map<std::string, WriteRule> writes;  // by file name in the program directory
     std::function<void(FakePlatform&)> setup;  // settings, drives, directories
+    // Keys the random part does not type (given as Down instead): those that would leave the
+    // program's first screen at once, so that the random keys get further into it.
+    std::vector<Key> avoid = {};
+    // Keys that make the program write, for the runs on a full disk (the lead-in when empty).
+    std::vector<Key> write_keys = {};
+    // What else must hold after a run of this program.
+    std::function<void(const FakePlatform&)> check = {};
 };
 
 struct SweepRun {
@@ -232,8 +251,10 @@ struct Outcome {
     std::string what;
 };
 
-inline std::vector<Key> random_keys(int count, std::uint32_t seed) {
-    static const int SCANS[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+inline std::vector<Key> random_keys(int count, std::uint32_t seed, const std::vector<Key>& avoid = {}) {
+    // F1 and F2 are the keys that act in most forms and menus: they come more often.
+    static const int SCANS[] = {59, 59, 59, 60, 60, 61, 62, 63, 64, 65, 66, 67, 68,
+                                71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
     std::mt19937 gen(seed);
     std::vector<Key> out;
     for (int i = 0; i < count; ++i) {
@@ -249,6 +270,7 @@ inline std::vector<Key> random_keys(int count, std::uint32_t seed) {
         else if (kind < 94) out.push_back(Key::character(8));
         else if (kind < 97) out.push_back(Key::character(v % 2 ? '1' : 'C'));
         else out.push_back(ScriptedKeyboard::NO_KEY);
+        if (std::find(avoid.begin(), avoid.end(), out.back()) != avoid.end()) out.back() = Key::extended(scan::DOWN);
     }
     return out;
 }
@@ -273,8 +295,8 @@ inline Outcome sweep_once(const Program& prog, const SweepRun& run) {
     }
     if (prog.setup) prog.setup(p);
     if (run.lead_in)
-        for (Key k : prog.lead_in) p.keyboard.push(k);
-    for (Key k : random_keys(run.random_keys, run.key_seed)) p.keyboard.push(k);
+        for (Key k : run.failing_write && !prog.write_keys.empty() ? prog.write_keys : prog.lead_in) p.keyboard.push(k);
+    for (Key k : random_keys(run.random_keys, run.key_seed, prog.avoid)) p.keyboard.push(k);
     for (Key k : prog.leave) p.keyboard.push(k);
     if (run.failing_write) {
         p.files.fail_write(run.failing_write);
@@ -283,6 +305,7 @@ inline Outcome sweep_once(const Program& prog, const SweepRun& run) {
     if (run.no_program_dir) std::filesystem::remove_all(p.install.program_dir());
     const auto before = snapshot(p.install.root());
 
+    const auto started = std::chrono::steady_clock::now();
     Outcome out;
     bool returned = false;
     try {
@@ -301,18 +324,11 @@ inline Outcome sweep_once(const Program& prog, const SweepRun& run) {
         ADD_FAILURE() << "an exception left the program: " << e.what();
     }
     p.ctx.close_all_files();
+    if (prog.check) prog.check(p);
     // A write that failed is no success, whatever else happened after it.
     if (p.files.failed && (out.ending == Ending::returned || out.ending == Ending::program_exit)) {
         EXPECT_NE(out.status, 0) << "a failed write ended with status 0";
     }
-    if (std::getenv("ZEVRA_SWEEP_VERBOSE"))
-        std::printf("%-60s %s %d %s\n", describe(prog, run).c_str(),
-                    out.ending == Ending::returned       ? "returned"
-                    : out.ending == Ending::program_exit ? "exit"
-                    : out.ending == Ending::script_ran_out ? "no-keys"
-                                                           : "error",
-                    out.status, out.what.c_str());
-
     const auto after = snapshot(p.install.root());
     auto rule_of = [&](const std::string& rel) -> const WriteRule* {
         std::filesystem::path path(rel);
@@ -334,6 +350,29 @@ inline Outcome sweep_once(const Program& prog, const SweepRun& run) {
             EXPECT_TRUE((*rule)(std::string(), bytes)) << rel << " was made the wrong way";
         else
             EXPECT_TRUE(bytes.empty()) << rel << " was made with " << bytes.size() << " bytes";
+    }
+    if (std::getenv("ZEVRA_SWEEP_VERBOSE")) {
+        std::string changed;
+        for (const auto& [rel, bytes] : after)
+            if (!before.count(rel) || before.at(rel) != bytes) changed += " " + std::filesystem::path(rel).filename().string();
+        for (const auto& [rel, bytes] : before)
+            if (!after.count(rel)) changed += " -" + std::filesystem::path(rel).filename().string();
+        std::printf("%6.0f ms %-60s keys %3d starts %2zu printed %6zu: %s %d %s%s\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+                    describe(prog, run).c_str(), p.keyboard.keys_read(), p.starter.starts.size(), p.printer.bytes.size(),
+                    out.ending == Ending::returned       ? "returned"
+                    : out.ending == Ending::program_exit ? "exit"
+                    : out.ending == Ending::script_ran_out ? "no-keys"
+                                                           : "error",
+                    out.status, out.what.c_str(), changed.empty() ? "" : (" wrote" + changed).c_str());
+    }
+    if (const char* dir = std::getenv("ZEVRA_SWEEP_DUMP")) {
+        std::string name = describe(prog, run);
+        for (char& c : name)
+            if (c == ' ' || c == '/' || c == ':' || c == '@') c = '_';
+        std::ofstream(std::filesystem::path(dir) / (name + ".prn"), std::ios::binary) << p.printer.bytes;
+        std::ofstream screen(std::filesystem::path(dir) / (name + ".scr"), std::ios::binary);
+        for (int r = 1; r <= 25; ++r) screen << p.screen.text(r) << "\n";
     }
     return out;
 }
@@ -357,6 +396,12 @@ inline std::vector<SweepRun> runs_of(const Program& prog, int keys_per_damage, i
     return runs;
 }
 
+inline void sweep_program(const Program& prog, int keys_per_damage, int key_scripts, int script_length,
+                          std::vector<int> failing_writes = {}) {
+    for (const SweepRun& r : runs_of(prog, keys_per_damage, key_scripts, script_length, std::move(failing_writes)))
+        sweep_once(prog, r);
+}
+
 // The files most programs share, sound, with figures that a real installation could hold.
 namespace installation {
 
@@ -376,6 +421,11 @@ inline std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b)
     return a;
 }
 
+// Files whose figures are text: an infinity reads as the same digits as a huge figure.
+inline const std::vector<Damage> TEXT_FIGURE_DAMAGES = {
+    Damage::missing,   Damage::empty,      Damage::one_byte,   Damage::partial_record, Damage::all_ff,
+    Damage::random_bytes, Damage::nan_reals, Damage::huge_reals, Damage::minus_huge,     Damage::oversized};
+
 // The numeric text fields of the parameter record: the PLUs per class and the VAT.
 inline DataFile parameter_file() {
     std::string r(PARAMETER_RECORD_LENGTH, ' ');
@@ -393,7 +443,7 @@ inline DataFile parameter_file() {
     put(f::statistics_date, "01ENE26");
     put(f::vat_percent, "16.00");
     put(f::vat_in_plu_prices, "0");
-    DataFile file{PARAMETER_FILE, PARAMETER_RECORD_LENGTH, r, {}, {}};
+    DataFile file{PARAMETER_FILE, PARAMETER_RECORD_LENGTH, r, {}, TEXT_FIGURE_DAMAGES, {f::hard_disk_drive.pos}};
     file.extreme = [r](Damage d) {
         std::string x = r;
         put_text(x, f::max_plus_per_class.pos, f::max_plus_per_class.width, text_figure_of(d, 4));
@@ -405,7 +455,7 @@ inline DataFile parameter_file() {
 
 inline DataFile colour_file() {
     const std::string sound = "0701150314020000140400000000000000000000";
-    DataFile file{COLOUR_FILE, COLOUR_RECORD_LENGTH, sound, {}, {}};
+    DataFile file{COLOUR_FILE, COLOUR_RECORD_LENGTH, sound, {}, TEXT_FIGURE_DAMAGES};
     file.extreme = [](Damage d) {
         std::string x;
         for (int i = 0; i < 20; ++i) x += text_figure_of(d, 2);
@@ -444,7 +494,7 @@ inline std::vector<PluStatsRecord> plu_records() {
     for (int i = 0; i < 30; ++i) {
         PluStatsRecord r;
         r.status = i == 7 ? SLOT_FREE : 0;
-        r.plu_code = std::to_string(1 + i % 9) + std::to_string(1000 + i);
+        r.plu_code = std::to_string(1 + i % 9) + std::to_string(1100 + i);
         r.plu_name = "PLATILLO " + std::to_string(i);
         r.plu_name.resize(24, ' ');
         r.short_name = "PLAT" + std::to_string(i);

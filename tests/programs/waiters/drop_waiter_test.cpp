@@ -151,6 +151,23 @@ TEST_F(Removal, DaysAbove365AreShownAs365) {
     EXPECT_EQ(p.row(8, 54, 56), "365");
 }
 
+TEST_F(Removal, DaysBeyondATwoByteIntegerEndTheProgramBeforeAnythingIsWritten) {
+    // March moves first; December's days, 20000 + 20000, fit no 2-byte integer.
+    WaiterStatsRecord emitter = ana();
+    emitter.month_sales[11] = 10;
+    emitter.month_work_days[11] = 20000;
+    WaiterStatsRecord receptor = beto();
+    receptor.month_work_days[11] = 20000;
+    waiters_before = waiter_file({emitter, receptor});
+    p.install.write_file(WAITER_STATS_FILE, waiters_before);
+    type(p, MANAGER_KEY + "0001" "0002" "1");
+    EXPECT_EQ(run(), errors::OVERFLOW);
+    EXPECT_EQ(p.row(23, 1, 24), "Error en los datos  6  L");
+    EXPECT_EQ(waiters_now(), waiters_before);
+    EXPECT_FALSE(std::filesystem::exists(p.install.file(DROP_LOG_FILE)));
+    EXPECT_FALSE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE)));
+}
+
 TEST_F(Removal, DaySalesMoveEvenWhenNoMonthHasSales) {
     type(p, MANAGER_KEY + "0004" "0001" "1");
     press(p, keys::ESC);
