@@ -123,6 +123,8 @@ struct DataFile {
     // Bytes (1-based positions) that the random garbage keeps as they are in the sound file,
     // so that it reaches past a check that any garbage would fail at once.
     std::vector<int> kept_in_garbage = {};
+    // Records a file of fixed slots may not exceed: the oversized file goes past it.
+    int slots = 0;
 };
 
 inline const std::vector<Damage>& all_damages() {
@@ -164,7 +166,13 @@ inline std::optional<std::string> damaged(const DataFile& f, Damage d) {
                 garbage[static_cast<std::size_t>(pos - 1)] = f.sound[static_cast<std::size_t>(pos - 1)];
         return garbage;
     }
-    case Damage::oversized: return f.sound + random_bytes(size + 64 * len, seed + 1);
+    case Damage::oversized: {
+        // The sound records over and over, past the file's slots, then garbage.
+        std::string big = f.sound;
+        const std::size_t target = std::max(2 * size, static_cast<std::size_t>(f.slots + 20) * len);
+        while (!f.sound.empty() && big.size() < target) big += f.sound;
+        return big + random_bytes(64 * len, seed + 1);
+    }
     default: return f.extreme(d);
     }
 }
@@ -425,9 +433,19 @@ inline std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b)
 inline const std::vector<Damage> TEXT_FIGURE_DAMAGES = {
     Damage::missing,   Damage::empty,      Damage::one_byte,   Damage::partial_record, Damage::all_ff,
     Damage::random_bytes, Damage::nan_reals, Damage::huge_reals, Damage::minus_huge,     Damage::oversized};
+// Damages of the file's bytes only, for a file whose figures the program does not read.
+inline const std::vector<Damage> STRUCTURE_DAMAGES = {Damage::missing, Damage::empty,        Damage::one_byte,
+                                                      Damage::partial_record, Damage::all_ff, Damage::random_bytes,
+                                                      Damage::oversized};
+// Every program reads the colour record through the same routines; one sweep (the main menu's)
+// gives it every damage, the others a few.
+inline const std::vector<Damage> FEW_DAMAGES = {Damage::partial_record, Damage::random_bytes, Damage::huge_reals,
+                                                Damage::minus_huge};
 
-// The numeric text fields of the parameter record: the PLUs per class and the VAT.
-inline DataFile parameter_file() {
+// The numeric text fields of the parameter record, the PLUs per class and the VAT, are read by
+// the PLU ranking, the annual report and the parameter editor only: they get the figure damages
+// as well.
+inline DataFile parameter_file(bool figures = false) {
     std::string r(PARAMETER_RECORD_LENGTH, ' ');
     namespace f = parameter_fields;
     auto put = [&](FieldPos field, const std::string& v) { put_text(r, field.pos, field.width, v); };
@@ -443,7 +461,8 @@ inline DataFile parameter_file() {
     put(f::statistics_date, "01ENE26");
     put(f::vat_percent, "16.00");
     put(f::vat_in_plu_prices, "0");
-    DataFile file{PARAMETER_FILE, PARAMETER_RECORD_LENGTH, r, {}, TEXT_FIGURE_DAMAGES, {f::hard_disk_drive.pos}};
+    DataFile file{PARAMETER_FILE, PARAMETER_RECORD_LENGTH, r, {}, figures ? TEXT_FIGURE_DAMAGES : STRUCTURE_DAMAGES,
+                  {f::hard_disk_drive.pos}};
     file.extreme = [r](Damage d) {
         std::string x = r;
         put_text(x, f::max_plus_per_class.pos, f::max_plus_per_class.width, text_figure_of(d, 4));
@@ -453,9 +472,9 @@ inline DataFile parameter_file() {
     return file;
 }
 
-inline DataFile colour_file() {
+inline DataFile colour_file(bool every_damage = false) {
     const std::string sound = "0701150314020000140400000000000000000000";
-    DataFile file{COLOUR_FILE, COLOUR_RECORD_LENGTH, sound, {}, TEXT_FIGURE_DAMAGES};
+    DataFile file{COLOUR_FILE, COLOUR_RECORD_LENGTH, sound, {}, every_damage ? TEXT_FIGURE_DAMAGES : FEW_DAMAGES};
     file.extreme = [](Damage d) {
         std::string x;
         for (int i = 0; i < 20; ++i) x += text_figure_of(d, 2);
@@ -475,7 +494,7 @@ inline DataFile day_totals_file() {
         }
         sound += r.encode();
     }
-    DataFile file{DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH, sound, {}, {}};
+    DataFile file{DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH, sound, {}, {}, {}, DAY_SLOTS};
     file.extreme = [](Damage d) {
         std::string x;
         for (int slot = 1; slot <= DAY_SLOTS; ++slot) {
@@ -514,7 +533,7 @@ inline std::vector<PluStatsRecord> plu_records() {
 inline DataFile plu_stats_file() {
     std::string sound;
     for (const auto& r : plu_records()) sound += r.encode();
-    DataFile file{PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH, sound, {}, {}};
+    DataFile file{PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH, sound, {}, {}, {}, PLU_SLOTS};
     file.extreme = [](Damage d) {
         std::string x;
         for (auto r : plu_records()) {
@@ -554,7 +573,7 @@ inline std::vector<WaiterStatsRecord> waiter_records() {
 inline DataFile waiter_stats_file() {
     std::string sound;
     for (const auto& r : waiter_records()) sound += r.encode();
-    DataFile file{WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH, sound, {}, {}};
+    DataFile file{WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH, sound, {}, {}, {}, WAITER_SLOTS};
     file.extreme = [](Damage d) {
         std::string x;
         for (auto r : waiter_records()) {

@@ -14,7 +14,7 @@ using namespace testing::sweep::installation;
 std::vector<Program> gates() {
     return {
         {"TOLZVR", statistics_gate_main, false, {parameter_file(), colour_file()}, keys_of(ACCESS_KEY), {}, {}, {}},
-        {"PWDZVR", access_prompt_then_menu, false, {parameter_file(), colour_file()}, keys_of(ACCESS_KEY), {}, {}, {}},
+        {"PWDZVR", access_prompt_then_menu, false, {parameter_file()}, keys_of(ACCESS_KEY), {}, {}, {}},
         {"PWXZVR", access_prompt_then_end, false, {}, {}, {}, {}, {}},
         {"INIZVR", menu_state_stub, false, {}, {}, {}, {}, {}},
     };

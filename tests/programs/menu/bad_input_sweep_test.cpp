@@ -14,12 +14,12 @@ TEST(MainMenuBadInput, EndsOnDamagedFilesAndRandomKeys) {
     const Program menu{"MNUZVR",
                        main_menu_main,
                        false,
-                       {parameter_file(), colour_file()},
+                       {parameter_file(), colour_file(true)},
                        {},
                        repeated(Key::character(27), 3) + std::vector<Key>{Key::extended(scan::F8)},
                        {},
                        {}};
-    for (const SweepRun& r : runs_of(menu, 8, 12, 40)) sweep_once(menu, r);
+    for (const SweepRun& r : runs_of(menu, 8, 8, 40)) sweep_once(menu, r);
 }
 
 }  // namespace

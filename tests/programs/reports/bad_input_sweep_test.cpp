@@ -26,7 +26,7 @@ Program plu_report() {
     return {"PLUZVR",
             plu_report_main,
             true,
-            {parameter_file(), colour_file(), day_totals_file(), plu_stats_file(),
+            {parameter_file(true), colour_file(), day_totals_file(), plu_stats_file(),
              old_work_file(PLU_RANK_FILE, PLU_RANK_RECORD_LENGTH)},
             {},
             {},
@@ -51,7 +51,7 @@ Program annual_report() {
     return {"ANUZVR",
             annual_report_main,
             true,
-            {parameter_file(), colour_file(), day_totals_file(), results},
+            {parameter_file(true), colour_file(), day_totals_file(), results},
             {},
             {},
             {{RESULTS_FILE, any_change()}},
@@ -69,18 +69,20 @@ Program on_missing_work_drive(Program prog) {
     return prog;
 }
 
-// A whole PLU ranking costs a third of a second in the debug build: the damages that add
-// nothing to those of the other programs are left out, and the sweep is cut in two.
+// A whole PLU ranking costs a third of a second in the debug build: the damages whose code
+// paths the waiter ranking and the other programs already meet (the same common start, the
+// same sales period and information line, the same work file start) are left out, and the
+// sweep is cut in two.
 Program lean_plu_report(bool configuration) {
     Program prog = plu_report();
-    prog.files[0].damages = {Damage::missing,   Damage::partial_record, Damage::random_bytes, Damage::nan_reals,
-                             Damage::huge_reals, Damage::minus_huge,     Damage::oversized};
-    prog.files[1].damages = {Damage::random_bytes, Damage::huge_reals};
-    prog.files[2].damages = {Damage::empty,     Damage::partial_record, Damage::all_ff,     Damage::random_bytes,
-                             Damage::nan_reals, Damage::huge_reals,     Damage::minus_huge, Damage::oversized};
+    prog.files[0].damages = {Damage::missing, Damage::partial_record, Damage::random_bytes, Damage::huge_reals,
+                             Damage::minus_huge};
+    prog.files[1].damages = {Damage::random_bytes};
+    prog.files[2].damages = {Damage::random_bytes, Damage::nan_reals};
     prog.files[3].damages = {Damage::missing,   Damage::partial_record, Damage::all_ff,     Damage::random_bytes,
                              Damage::nan_reals, Damage::inf_reals,      Damage::huge_reals, Damage::minus_huge,
                              Damage::oversized};
+    prog.files[4].damages = {Damage::random_bytes};
     for (std::size_t i = 0; i < prog.files.size(); ++i)
         if ((i < 2) != configuration) prog.files[i].damages = {Damage::sound};
     return prog;
@@ -98,7 +100,10 @@ TEST(ReportsBadInput, PLUZVRStatistics) {
         if (r.damage != Damage::sound) sweep_once(prog, r);
 }
 
-TEST(ReportsBadInput, WTRZVR) { sweep_program(waiter_report(), 6, 2, 30, {1, 19, 25}); }
+TEST(ReportsBadInput, WTRZVR) {
+    Program prog = waiter_report();
+    sweep_program(prog, 6, 2, 30, {1, 19, 25});
+}
 
 TEST(ReportsBadInput, ANUZVR) { sweep_program(annual_report(), 6, 2, 30, {1, 2, 4}); }
 

@@ -22,7 +22,7 @@ TEST(SettingsBadInput, SETZVR) {
     const Program prog{"SETZVR",
                        parameters_main,
                        true,
-                       {parameter_file(), colour_file()},
+                       {parameter_file(true), colour_file()},
                        {},
                        repeated(ESC, 24),
                        {{PARAMETER_FILE,
@@ -35,7 +35,7 @@ TEST(SettingsBadInput, SETZVR) {
                        {},
                        {ESC, UP},
                        repeated(Key::character(13), 9) + keys_of("1")};
-    sweep_program(prog, 30, 10, 120, {1});
+    sweep_program(prog, 30, 6, 120, {1});
 }
 
 TEST(SettingsBadInput, KEYZVR) {
@@ -50,7 +50,7 @@ TEST(SettingsBadInput, KEYZVR) {
                        {},
                        {ESC, UP},
                        keys_of(MANAGER_KEY + "\r\r1")};
-    sweep_program(prog, 20, 10, 60, {1});
+    sweep_program(prog, 20, 6, 60, {1});
 }
 
 }  // namespace

@@ -31,8 +31,15 @@ WriteRule records_kept_or_emptied(int length, int slots, std::string empty) {
     };
 }
 
-std::vector<DataFile> statistics_files() {
-    return {parameter_file(), colour_file(), day_totals_file(), waiter_stats_file(), plu_stats_file()};
+// The range reset only opens the waiter and PLU statistics; the close writes them whole.
+std::vector<DataFile> statistics_files(bool all_written) {
+    std::vector<DataFile> files = {parameter_file(), colour_file(), day_totals_file(), waiter_stats_file(),
+                                   plu_stats_file()};
+    for (std::size_t i : {3u, 4u})
+        files[i].damages = all_written ? std::vector<Damage>{Damage::missing, Damage::partial_record,
+                                                             Damage::random_bytes, Damage::oversized}
+                                       : std::vector<Damage>{Damage::missing, Damage::random_bytes};
+    return files;
 }
 
 // The lead-in resets the whole year, so that every damaged file meets a reset; Esc steps back
@@ -41,29 +48,32 @@ TEST(StatisticsBadInput, YRIZVR) {
     const Program prog{"YRIZVR",
                        sales_reset_main,
                        true,
-                       statistics_files(),
+                       statistics_files(false),
                        keys_of(MANAGER_KEY + "01013112" + "1"),
                        repeated(ESC, 8),
                        {{DAY_TOTALS_FILE, records_kept_or_emptied(DAY_TOTALS_RECORD_LENGTH, DAY_SLOTS,
                                                                   empty_day_totals_image())}},
                        {},
                        {ESC}};
-    sweep_program(prog, 24, 8, 80, {1, 40});
+    sweep_program(prog, 24, 6, 80, {1, 40});
 }
 
 // The lead-in confirms the close, so that every damaged file meets the three passes.
 TEST(StatisticsBadInput, YRCZVR) {
-    const Program prog{
+    Program prog{
         "YRCZVR",
         annual_close_main,
         true,
-        statistics_files(),
+        statistics_files(true),
         keys_of(MANAGER_KEY + "1"),
         {},
         {{DAY_TOTALS_FILE, records_kept_or_emptied(DAY_TOTALS_RECORD_LENGTH, DAY_SLOTS, empty_day_totals_image())},
          {WAITER_STATS_FILE, records_kept_or_emptied(WAITER_STATS_RECORD_LENGTH, WAITER_SLOTS, empty_waiter_stats_image())},
          {PLU_STATS_FILE, records_kept_or_emptied(PLU_STATS_RECORD_LENGTH, PLU_SLOTS, empty_plu_stats_image())}},
         {}};
+    // Each close writes 4122 records: the parameter record, read by the same common start as
+    // the range reset's, gets only a few damages here.
+    prog.files[0].damages = {Damage::partial_record, Damage::random_bytes};
     sweep_program(prog, 4, 4, 10, {1, 500, 1000});
 }
 

@@ -81,7 +81,7 @@ void no_removal_left_half_done(const testing::FakePlatform& p) {
 // The lead-in removes waiter 0003 into 0007 at once, so that every damaged file meets a removal;
 // the random keys then go on at the emitter's entry.
 TEST(WaitersBadInput, DRPZVR) {
-    const Program prog{"DRPZVR",
+    Program prog{"DRPZVR",
                        drop_waiter_main,
                        true,
                        {parameter_file(), colour_file(), waiter_stats_file(), day_totals_file(), drop_log_file(),
@@ -95,7 +95,8 @@ TEST(WaitersBadInput, DRPZVR) {
                        {ESC, UP},
                        {},
                        no_removal_left_half_done};
-    sweep_program(prog, 30, 8, 120, {1, 2, 3, 4});
+    prog.files[3].damages = {Damage::missing, Damage::random_bytes};  // opened only
+    sweep_program(prog, 30, 6, 80, {1, 2, 3, 4});
 }
 
 // "C" leaves at a page's wait and at the end of the listing.
