@@ -24,7 +24,7 @@ public:
                                 static_cast<off_t>(offset + done));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                raise_errno("lectura de " + name_);
+                raise_errno("lectura de " + name_, ErrnoUse::file_io);
             }
             if (n == 0) break;
             done += static_cast<std::size_t>(n);
@@ -39,7 +39,7 @@ public:
                                  static_cast<off_t>(offset + done));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                raise_errno("escritura de " + name_);
+                raise_errno("escritura de " + name_, ErrnoUse::file_io);
             }
             done += static_cast<std::size_t>(n);
         }
@@ -47,16 +47,16 @@ public:
 
     std::uint64_t size() override {
         struct stat st {};
-        if (::fstat(fd_, &st) != 0) raise_errno("tamaño de " + name_);
+        if (::fstat(fd_, &st) != 0) raise_errno("tamaño de " + name_, ErrnoUse::file_io);
         return static_cast<std::uint64_t>(st.st_size);
     }
 
     void truncate(std::uint64_t size) override {
-        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) raise_errno("recorte de " + name_);
+        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) raise_errno("recorte de " + name_, ErrnoUse::file_io);
     }
 
     void sync() override {
-        if (::fsync(fd_) != 0) raise_errno("sincronización de " + name_);
+        if (::fsync(fd_) != 0) raise_errno("sincronización de " + name_, ErrnoUse::file_io);
     }
 
 private:

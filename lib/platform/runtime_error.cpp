@@ -28,8 +28,11 @@ int error_number_for_errno(int e, ErrnoUse use) {
     switch (e) {
     case ENOENT: return use == ErrnoUse::program ? errors::FILE_NOT_FOUND : errors::PATH_NOT_FOUND;
     case ENOTDIR: return errors::PATH_NOT_FOUND;
-    case EACCES: case EPERM: case EBUSY: case ETXTBSY: case EAGAIN: case EROFS:
-        return errors::PERMISSION_DENIED;
+    // Only another holder of the file makes it "in use", to be retried until it is free. A file
+    // refused by its permissions or its disk stays refused: retried, it would never end.
+    case EBUSY: case ETXTBSY: case EAGAIN: return errors::PERMISSION_DENIED;
+    case EACCES: return use == ErrnoUse::file_io ? errors::PERMISSION_DENIED : errors::FILE_ACCESS_ERROR;
+    case EPERM: case EROFS: return errors::FILE_ACCESS_ERROR;
     case ENOSPC: case EDQUOT: case EFBIG: return errors::DISK_FULL;
     case ENAMETOOLONG: case EINVAL: case EISDIR: return errors::BAD_FILE_NAME;
     case ENXIO: case ENODEV: return errors::DEVICE_UNAVAILABLE;

@@ -21,6 +21,10 @@ constexpr int BAD_RECORD_NUMBER = 63;
 constexpr int BAD_FILE_NAME = 64;
 constexpr int DEVICE_UNAVAILABLE = 68;
 constexpr int PERMISSION_DENIED = 70;
+// The old machine's path/file access error: a refusal that no retry cures (no permission to
+// write the file, a read-only disk), so that it ends the program instead of being retried as
+// a file in use for ever.
+constexpr int FILE_ACCESS_ERROR = 75;
 constexpr int PATH_NOT_FOUND = 76;
 }  // namespace errors
 
@@ -45,8 +49,9 @@ private:
                               std::source_location where = std::source_location::current());
 
 // What the failing call was doing decides how some errno values read: ENOSPC is "disk full"
-// for a file but "out of paper" for the printer.
-enum class ErrnoUse { file, printer, program };
+// for a file but "out of paper" for the printer; EACCES from opening a file is its permissions,
+// while on the reads and writes of an open file (file_io) it is a lock another holder has.
+enum class ErrnoUse { file, file_io, printer, program };
 int error_number_for_errno(int errno_value, ErrnoUse use = ErrnoUse::file);
 
 // Raises the mapped error for the current errno.

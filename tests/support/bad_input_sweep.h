@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -125,6 +126,9 @@ struct DataFile {
     std::vector<int> kept_in_garbage = {};
     // Records a file of fixed slots may not exceed: the oversized file goes past it.
     int slots = 0;
+    // A file that a sound installation does not have (a journal left behind): the sound image
+    // is only what its damages are made of.
+    bool absent_when_sound = false;
 };
 
 inline const std::vector<Damage>& all_damages() {
@@ -249,6 +253,9 @@ struct SweepRun {
     int failing_write = 0;  // the n-th write fails with a full disk (0 = none)
     bool no_program_dir = false;
     bool lead_in = true;
+    // Every open fails with this number: for `open_failures` opens, or for good when 0.
+    int open_error = 0;
+    int open_failures = 0;
 };
 
 enum class Ending { returned, program_exit, script_ran_out, runtime_error };
@@ -290,6 +297,9 @@ inline std::string describe(const Program& p, const SweepRun& r) {
     if (r.failing_write) d += " full disk at write " + std::to_string(r.failing_write);
     if (r.no_program_dir) d += " without program directory";
     if (!r.lead_in) d += " without lead-in";
+    if (r.open_error)
+        d += " opens refused with " + std::to_string(r.open_error) +
+             (r.open_failures ? " " + std::to_string(r.open_failures) + " times" : " for good");
     return d;
 }
 
@@ -298,8 +308,9 @@ inline Outcome sweep_once(const Program& prog, const SweepRun& run) {
     SCOPED_TRACE(describe(prog, run));
     FakePlatform p;
     for (const DataFile& f : prog.files) {
-        auto bytes = damaged(f, f.name == run.data_file ? run.damage : Damage::sound);
-        if (bytes) p.install.write_file(f.name, *bytes);
+        const Damage d = f.name == run.data_file ? run.damage : Damage::sound;
+        auto bytes = damaged(f, d);
+        if (bytes && !(d == Damage::sound && f.absent_when_sound)) p.install.write_file(f.name, *bytes);
     }
     if (prog.setup) prog.setup(p);
     if (run.lead_in)
@@ -311,6 +322,10 @@ inline Outcome sweep_once(const Program& prog, const SweepRun& run) {
         p.files.stay_failed = true;
     }
     if (run.no_program_dir) std::filesystem::remove_all(p.install.program_dir());
+    p.files.open_error = run.open_error;
+    p.files.open_error_times = run.open_failures;
+    // A retry that never succeeds is a hang: it fails the run instead.
+    p.clock.sleep_limit = 1000;
     const auto before = snapshot(p.install.root());
 
     const auto started = std::chrono::steady_clock::now();
@@ -401,6 +416,15 @@ inline std::vector<SweepRun> runs_of(const Program& prog, int keys_per_damage, i
     }
     for (int w : failing_writes) runs.push_back(SweepRun{"", Damage::sound, keys_per_damage, SEED + 2000, w});
     runs.push_back(SweepRun{"", Damage::sound, keys_per_damage, SEED + 3000, 0, true});
+    // Files that no retry opens (their permissions, a read-only disk), and a file in use for a
+    // while, which the retry opens in the end.
+    SweepRun refused{"", Damage::sound, keys_per_damage, SEED + 4000};
+    refused.open_error = error_number_for_errno(EACCES);
+    runs.push_back(refused);
+    SweepRun in_use{"", Damage::sound, keys_per_damage, SEED + 4001};
+    in_use.open_error = errors::PERMISSION_DENIED;
+    in_use.open_failures = 5;
+    runs.push_back(in_use);
     return runs;
 }
 

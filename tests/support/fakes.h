@@ -114,10 +114,17 @@ class FakeClock : public Clock {
 public:
     explicit FakeClock(DateTime when = DateTime{2026, 12, 24, 10, 30, 0}) : when_(when) {}
     DateTime now() override { return when_; }
-    void sleep(std::chrono::milliseconds duration) override { slept += duration; ++sleeps; }
+    void sleep(std::chrono::milliseconds duration) override {
+        slept += duration;
+        if (++sleeps > sleep_limit && sleep_limit > 0)
+            throw std::runtime_error("the program keeps waiting and retrying, and never ends");
+    }
     void set(DateTime when) { when_ = when; }
     std::chrono::milliseconds slept{0};
     int sleeps = 0;
+    // A retry that can never succeed sleeps without end: past this many sleeps (0: no limit) a
+    // sleep throws, so that the test fails instead of hanging.
+    int sleep_limit = 0;
 
 private:
     DateTime when_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "console/screen.h"
 #include "records/record_file.h"
 #include "unit/console_fixture.h"
@@ -36,6 +38,18 @@ TEST(ErrorHandler, FileInUseRetriedAfterAPauseUntilItClears) {
     EXPECT_EQ(con.p.clock.sleeps, 3);
     EXPECT_EQ(con.p.clock.slept, 3 * FILE_IN_USE_PAUSE);
     EXPECT_EQ(con.keys.keys_read(), 0);
+}
+
+TEST(ErrorHandler, AFileRefusedByItsPermissionsOrItsDiskEndsTheProgramInsteadOfARetryForEver) {
+    for (int e : {EACCES, EPERM, EROFS}) {
+        Console con;
+        con.ctx.install_handler(common_error_handler(con.s));
+        con.p.files.open_error = error_number_for_errno(e);  // every open, for good
+        RecordFile file(con.ctx);
+        EXPECT_EQ(con.run([&] { file.open("VTATOT.QUE", 256); }), errors::FILE_ACCESS_ERROR) << e;
+        EXPECT_EQ(con.screen().text(23, 1, 24), "Error en los datos  75  ") << e;
+        EXPECT_EQ(con.p.clock.sleeps, 0) << e;
+    }
 }
 
 TEST(ErrorHandler, ARetriedStatementFindsTheCursorWhereItLeftIt) {

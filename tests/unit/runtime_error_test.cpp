@@ -16,12 +16,18 @@ TEST(RuntimeError, ErrnoTable) {
         // Files: the open creates a missing file, so ENOENT means a directory is missing.
         {ENOENT, ErrnoUse::file, errors::PATH_NOT_FOUND},
         {ENOTDIR, ErrnoUse::file, errors::PATH_NOT_FOUND},
-        {EACCES, ErrnoUse::file, errors::PERMISSION_DENIED},
-        {EPERM, ErrnoUse::file, errors::PERMISSION_DENIED},
+        // Only a file held by another is in use (retried); a refusal by the permissions or a
+        // read-only disk is final, or the program would retry it for ever.
+        {EACCES, ErrnoUse::file, errors::FILE_ACCESS_ERROR},
+        {EPERM, ErrnoUse::file, errors::FILE_ACCESS_ERROR},
         {EBUSY, ErrnoUse::file, errors::PERMISSION_DENIED},
         {ETXTBSY, ErrnoUse::file, errors::PERMISSION_DENIED},
         {EAGAIN, ErrnoUse::file, errors::PERMISSION_DENIED},
-        {EROFS, ErrnoUse::file, errors::PERMISSION_DENIED},
+        {EROFS, ErrnoUse::file, errors::FILE_ACCESS_ERROR},
+        // On an open file it is a lock of another holder, which goes away.
+        {EACCES, ErrnoUse::file_io, errors::PERMISSION_DENIED},
+        {EAGAIN, ErrnoUse::file_io, errors::PERMISSION_DENIED},
+        {ENOSPC, ErrnoUse::file_io, errors::DISK_FULL},
         {ENOSPC, ErrnoUse::file, errors::DISK_FULL},
         {EDQUOT, ErrnoUse::file, errors::DISK_FULL},
         {EFBIG, ErrnoUse::file, errors::DISK_FULL},
@@ -34,7 +40,7 @@ TEST(RuntimeError, ErrnoTable) {
         {ENOENT, ErrnoUse::program, errors::FILE_NOT_FOUND},
         {ENOEXEC, ErrnoUse::program, errors::FILE_NOT_FOUND},
         {ENOTDIR, ErrnoUse::program, errors::PATH_NOT_FOUND},
-        {EACCES, ErrnoUse::program, errors::PERMISSION_DENIED},
+        {EACCES, ErrnoUse::program, errors::FILE_ACCESS_ERROR},
         // The printer: a full disk under a file destination is out of paper.
         {ETIMEDOUT, ErrnoUse::printer, errors::DEVICE_TIMEOUT},
         {EAGAIN, ErrnoUse::printer, errors::DEVICE_TIMEOUT},

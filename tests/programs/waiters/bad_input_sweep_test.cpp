@@ -40,10 +40,12 @@ DataFile drop_log_file() {
     return file;
 }
 
-// A journal that a removal cut short left behind, or garbage under its name.
+// No journal in a sound installation; under its damages, garbage under its name.
 DataFile removal_journal_file() {
-    return DataFile{REMOVAL_JOURNAL_FILE, REMOVAL_JOURNAL_LENGTH, random_bytes(REMOVAL_JOURNAL_LENGTH, 11), {},
-                    {Damage::empty, Damage::one_byte, Damage::all_ff, Damage::random_bytes, Damage::oversized}};
+    DataFile file{REMOVAL_JOURNAL_FILE, REMOVAL_JOURNAL_LENGTH, random_bytes(REMOVAL_JOURNAL_LENGTH, 11), {},
+                  {Damage::empty, Damage::one_byte, Damage::all_ff, Damage::random_bytes, Damage::oversized}};
+    file.absent_when_sound = true;
+    return file;
 }
 
 // The log only grows: its whole records stay and whole entries ending in CR LF follow them (a
