@@ -66,6 +66,7 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
     ProgramContext ctx(Platform{screen, keyboard, *printer, *clock, starter, files, paths, settings});
 
     terminal.enter();
+    screen.adopt_output_cursor();
     int status = 0;
     bool printer_failed = false;
     std::string failure;
