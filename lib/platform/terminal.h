@@ -53,6 +53,9 @@ public:
     // Keys typed while the cursor position was being asked for (at the start, after a child),
     // for the keyboard.
     std::string take_typeahead();
+    // How many of those questions went unanswered in time since the last call: their answers
+    // may still come, mixed with the keys.
+    int take_late_cursor_reports();
     bool take_reported_cursor(int& row, int& col) override;
 
     // TerminalControl
