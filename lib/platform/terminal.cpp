@@ -415,6 +415,9 @@ void Terminal::enter() {
     if (::isatty(in_fd_) && ::tcgetattr(in_fd_, &impl_->saved) == 0) impl_->have_termios = true;
     // TCSANOW keeps the keys typed ahead during a transfer from the previous program.
     impl_->go_raw();
+    // The display is shared with whoever ran before (a shell, the program that transferred
+    // here): the program starts writing where that one left the cursor.
+    impl_->ask_cursor_position();
     // Without line wrap, a glyph in column 80 of row 25 never scrolls the terminal.
     impl_->emit("\x1b[?7l");
     impl_->forget_emitted_state();
