@@ -25,6 +25,12 @@ const char* const PROGRESS_TEMPLATE = "# ###.#%";
 const char* const POSITION_TEMPLATE = "###";
 const char* const CATEGORY_TEMPLATE = "#";
 const char* const AMOUNT_TEMPLATE = "#######.##";
+// Ten million or more does not fit the amount template: its "%" form would run into the next
+// column, whose move then breaks the detail line in two and the page count with it. Such an
+// amount is printed in the same ten columns without its cents, as the PLU ranking prints its
+// large amounts.
+const char* const WIDE_AMOUNT_TEMPLATE = "##########";
+constexpr std::size_t AMOUNT_WIDTH = 10;
 const char* const MONTH_DAYS_TEMPLATE = "##";
 const char* const YEAR_DAYS_TEMPLATE = "###";
 const char* const TOTAL_TEMPLATE = "########.##";
@@ -40,6 +46,10 @@ constexpr double YEAR_DAYS_CAP = 365;
 // A figure whose bytes are no number (a damaged record) counts as nothing sold, so that one bad
 // record cannot turn the rankings and the totals into garbage.
 double figure(double v) { return std::isfinite(v) ? v : 0.0; }
+
+const char* amount_template(double v) {
+    return render_template(AMOUNT_TEMPLATE, {v}).size() > AMOUNT_WIDTH ? WIDE_AMOUNT_TEMPLATE : AMOUNT_TEMPLATE;
+}
 
 }  // namespace
 
@@ -214,7 +224,7 @@ void WaiterRanking::print_detail_line(int row, double position) {
         line_.move_to(14);
         line_.text(found_.name.substr(0, NAME_WIDTH));
         line_.move_to(36);
-        line_.number(AMOUNT_TEMPLATE, {day.value});
+        line_.number(amount_template(day.value), {day.value});
     }
 
     lookup_waiter(month.waiter_number);
@@ -226,7 +236,7 @@ void WaiterRanking::print_detail_line(int row, double position) {
         line_.move_to(54);
         line_.text(found_.name.substr(0, NAME_WIDTH));
         line_.move_to(76);
-        line_.number(AMOUNT_TEMPLATE, {month.value});
+        line_.number(amount_template(month.value), {month.value});
         line_.move_to(87);
         line_.number(MONTH_DAYS_TEMPLATE, {std::min(found_.month_days, MONTH_DAYS_CAP)});
     }
@@ -243,7 +253,7 @@ void WaiterRanking::print_detail_line(int row, double position) {
     line_.move_to(97);
     line_.text(found_.name.substr(0, NAME_WIDTH));
     line_.move_to(119);
-    line_.number(AMOUNT_TEMPLATE, {year.value});
+    line_.number(amount_template(year.value), {year.value});
     line_.move_to(130);
     line_.number(YEAR_DAYS_TEMPLATE, {std::min(found_.year_days, YEAR_DAYS_CAP)});
     line_.end_line();

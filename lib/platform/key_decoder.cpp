@@ -202,8 +202,18 @@ void KeyDecoder::byte(std::uint8_t b, std::vector<Key>& out) {
 void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<Key>& out) {
     bool garbage = overlong_ || has_intermediate_;
     int n = first_param(params_);
+    bool two_numbers = params_.find(';') != std::string::npos;
     reset();
     if (garbage || n < 0) return;
+    if (final_byte == 'R' && two_numbers) {
+        // An answer to "where is the cursor" that came too late for its question (a slow
+        // line) must not reach the program as F3, also when the cursor was on row 1.
+        if (cursor_reports_owed_ > 0) {
+            --cursor_reports_owed_;
+            return;
+        }
+        if (n != 1) return;
+    }
     int scan_code = 0;
     if (final_byte == '~' || final_byte == '^' || final_byte == '@') {
         scan_code = tilde_key(n);

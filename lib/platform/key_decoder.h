@@ -11,6 +11,10 @@
 //   would read as the start of an extended key.
 // - An ESC with nothing after it within ESC_TIMEOUT is the Esc key (27).
 // - A sequence may arrive split across reads; one that is not a known key is dropped whole.
+// - A cursor position report (ESC [ row ; col R, the terminal's answer to "where is the
+//   cursor") is not F3: the one form of F3 ending in R with two numbers is xterm's modified F3,
+//   whose first number is always 1, and an answer the terminal still owes is dropped whatever
+//   its row (see expect_cursor_report).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -36,6 +40,10 @@ public:
     // True while any sequence or character is incomplete.
     bool incomplete() const { return state_ != State::ground; }
 
+    // The terminal was asked where its cursor is and has not answered yet: its answer, when it
+    // comes, is dropped instead of being read as a key (one call per question).
+    void expect_cursor_report() { ++cursor_reports_owed_; }
+
 private:
     enum class State { ground, escape, csi, csi_bracket, ss3, utf8 };
 
@@ -54,6 +62,7 @@ private:
     char32_t code_point_ = 0;
     int utf8_left_ = 0;
     int utf8_length_ = 0;
+    int cursor_reports_owed_ = 0;
 };
 
 }  // namespace zevra

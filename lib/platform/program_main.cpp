@@ -15,6 +15,27 @@
 
 namespace zevra {
 
+namespace {
+
+// Where the last-resort message goes: at the cursor when nothing of the program's screen lies
+// from there on (a program that wrote lines, like a console), otherwise on lines of its own
+// below the screen, so it neither lands inside a frame nor is mixed with the cells it crosses.
+std::string message_lead_in(const TextScreen& screen) {
+    int row = screen.cursor_row(), col = screen.cursor_col();
+    if (col > SCREEN_COLS) {
+        ++row;
+        col = 1;
+    }
+    for (int r = row; r <= SCREEN_ROWS; ++r)
+        for (int c = r == row ? col : 1; c <= SCREEN_COLS; ++c) {
+            std::uint8_t ch = screen.at(r, c).ch;
+            if (ch != ' ' && ch != 0) return "\x1b[" + std::to_string(SCREEN_ROWS) + ";1H\r\n";
+        }
+    return col == 1 ? "" : "\r\n";
+}
+
+}  // namespace
+
 int run_program(const char* program_name, const std::function<void(ProgramContext&)>& body) {
     std::filesystem::path root = find_installation_root();
     // The programs this one starts begin in the program directory, where a relative ZEVRA_ROOT
@@ -66,6 +87,7 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
     ProgramContext ctx(Platform{screen, keyboard, *printer, *clock, starter, files, paths, settings});
 
     terminal.enter();
+    screen.adopt_output_cursor();
     int status = 0;
     bool printer_failed = false;
     std::string failure;
@@ -96,7 +118,10 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
     }
     screen.flush();
     terminal.leave();
-    if (!failure.empty()) std::cerr << program_name << ": " << failure << "\n";
+    if (!failure.empty()) {
+        if (::isatty(STDERR_FILENO)) std::cerr << message_lead_in(screen);
+        std::cerr << program_name << ": " << failure << "\n";
+    }
     return status;
 }
 

@@ -13,6 +13,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <poll.h>
 #include <pthread.h>
@@ -211,6 +212,7 @@ struct Terminal::Impl {
     // After a child: where it left the cursor, and what was typed meanwhile.
     int reported_row = 0, reported_col = 0;
     std::string typeahead;
+    int late_cursor_reports = 0;
 
     // Asks the terminal where its cursor is (DSR); bytes around the answer are typed keys.
     void ask_cursor_position() {
@@ -248,6 +250,7 @@ struct Terminal::Impl {
             }
         }
         typeahead += got;
+        ++late_cursor_reports;
     }
     bool have_termios = false;
     // The screen being shown (every call passes the same one), for the redraw after a resize.
@@ -412,6 +415,9 @@ void Terminal::enter() {
     if (::isatty(in_fd_) && ::tcgetattr(in_fd_, &impl_->saved) == 0) impl_->have_termios = true;
     // TCSANOW keeps the keys typed ahead during a transfer from the previous program.
     impl_->go_raw();
+    // The display is shared with whoever ran before (a shell, the program that transferred
+    // here): the program starts writing where that one left the cursor.
+    impl_->ask_cursor_position();
     // Without line wrap, a glyph in column 80 of row 25 never scrolls the terminal.
     impl_->emit("\x1b[?7l");
     impl_->forget_emitted_state();
@@ -509,6 +515,11 @@ std::string Terminal::take_typeahead() {
     return out;
 }
 
+int Terminal::take_late_cursor_reports() {
+    std::lock_guard lock(impl_->mutex);
+    return std::exchange(impl_->late_cursor_reports, 0);
+}
+
 bool Terminal::take_reported_cursor(int& row, int& col) {
     std::lock_guard lock(impl_->mutex);
     if (impl_->reported_row <= 0 || impl_->reported_col <= 0) return false;
@@ -575,6 +586,7 @@ std::optional<Key> TerminalKeyboard::read_key(bool wait) {
     };
     if (impl_->terminal) {
         impl_->terminal->redraw_if_resized();
+        for (int n = impl_->terminal->take_late_cursor_reports(); n > 0; --n) impl_->decoder.expect_cursor_report();
         if (std::string typed = impl_->terminal->take_typeahead(); !typed.empty())
             impl_->take(impl_->decoder.feed(typed, Impl::since(impl_->last_byte)));
     }

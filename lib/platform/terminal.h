@@ -50,8 +50,12 @@ public:
     // Draws all 2000 cells again when the terminal changed its size since the last call (it
     // may have cut or moved what it showed). The keyboard calls it before and while it waits.
     void redraw_if_resized();
-    // Keys typed while the cursor position was being asked for after a child, for the keyboard.
+    // Keys typed while the cursor position was being asked for (at the start, after a child),
+    // for the keyboard.
     std::string take_typeahead();
+    // How many of those questions went unanswered in time since the last call: their answers
+    // may still come, mixed with the keys.
+    int take_late_cursor_reports();
     bool take_reported_cursor(int& row, int& col) override;
 
     // TerminalControl

@@ -95,8 +95,8 @@ public:
 
     void flush();
 
-    // After a child program ran: the display's cursor is shared, as on the old machine, so
-    // this program goes on writing where the child left it.
+    // At the start and after a child program ran: the display's cursor is shared, as on the
+    // old machine, so this program goes on writing where the one before left it.
     void adopt_output_cursor();
 
 private:

@@ -3,6 +3,8 @@
 // prompt that only reads five keys.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "demo_installation.h"
 
 #ifdef ZEVRA_SETUP_PATH
@@ -95,6 +97,62 @@ TEST(MenuAndGate, RightKeyMenuPluRankingAsChildBackHighlightedThenF8) {
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(screen_blank(*s)) << s->dump();
     EXPECT_TRUE(s->cooked_mode());
+}
+
+// Over a slow line the terminal's answer to "where is the cursor", asked when a child has
+// ended, comes after the program stopped waiting for it; it must not act as a key (read as F3,
+// it started the annual report by transfer and ended the system).
+TEST(MenuAndGate, LateCursorAnswerAfterAReportIsNoKey) {
+    Installation inst;
+    auto s = inst.start("MNUZVR");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("4) Mantenimiento")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->delay_cursor_answers(600ms);
+    const fs::path printed = inst.root / "TOLZVR" / "IMPRESOR.PRN";
+    s->send("1");
+    bool back = false;
+    for (int i = 0; i < 80 && !back; ++i) {
+        s->wait_settled(250ms, 1s);
+        back = fs::exists(printed) && fs::file_size(printed) > 0 && s->row_text(20, 3, 77) == shade_row();
+    }
+    ASSERT_TRUE(back) << s->dump();
+    ASSERT_TRUE(s->wait_settled(1500ms, 10s));  // well past the answer
+    EXPECT_TRUE(s->running()) << s->dump();
+    EXPECT_TRUE(s->screen().contains("Menú Principal")) << s->dump();
+    EXPECT_TRUE(is_highlighted(*s, 9)) << s->dump();
+    std::ifstream in(printed, std::ios::binary);
+    std::string report((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(report.find("VENTAS POR MESERO"), std::string::npos);
+    EXPECT_EQ(report.find("VENTAS ANUALES"), std::string::npos);
+    s->send(keys::F8);
+    EXPECT_EQ(s->wait_exit(10s), 0) << s->dump();
+}
+
+// The menu ends on a cleared screen, so the operations menu's question is answered with row 1,
+// the form xterm's modified F3 also has; the answer owed is still no key.
+TEST(MenuAndGate, LateCursorAnswerOnRowOneAfterTheStatisticsIsNoKey) {
+    DemoInstallation inst("RESTAURANTE LA PRUEBA", true);
+    auto s = inst.start("OPSZVR");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
+    s->send("OPERA1");
+    ASSERT_TRUE(s->wait_for_text("Presionar F1 para copiar ORDER1.QUE a ORDER9.QUE.")) << s->dump();
+    for (int i = 0; i < 13; ++i) s->send(keys::DOWN);
+    ASSERT_TRUE(s->wait_for_text("F1=para iniciar.")) << s->dump();
+    s->send(keys::F1);
+    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->send("ZEVRA");
+    ASSERT_TRUE(s->wait_for_text("2) Ventas por PLU")) << s->dump();
+    ASSERT_TRUE(s->wait_settled());
+    s->delay_cursor_answers(600ms);
+    s->send(keys::ESC);
+    ASSERT_TRUE(s->wait_for_text("Tolvan")) << s->dump();
+    ASSERT_TRUE(s->wait_settled(1500ms, 10s));
+    EXPECT_NE(s->row_text(23).find("F1=para iniciar."), std::string::npos) << s->dump();
+    EXPECT_FALSE(s->screen().contains("Invalido")) << s->dump();
+    EXPECT_TRUE(s->running());
 }
 
 TEST(MenuAndGate, WrongKeyEndsTheGateWithTheBoxOnTheScreen) {

@@ -176,6 +176,12 @@ PtySession::~PtySession() {
 }
 
 bool PtySession::pump(std::chrono::milliseconds timeout) {
+    send_due_answers();
+    if (!delayed_answers_.empty()) {
+        auto next = delayed_answers_.front().first;
+        timeout = std::max(std::chrono::milliseconds(0),
+                           std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now())));
+    }
     if (!pty_open_) {
         if (timeout.count() > 0) std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(20)));
         return false;
@@ -211,9 +217,22 @@ void PtySession::answer_cursor_queries(std::string_view bytes) {
     for (std::size_t at = seen.find(QUERY); at != std::string::npos; at = seen.find(QUERY, at + QUERY.size())) {
         CursorPosition c = screen_.cursor();
         std::string reply = "\x1b[" + std::to_string(c.row) + ";" + std::to_string(c.col) + "R";
+        if (answer_delay_.count() > 0) {
+            delayed_answers_.emplace_back(SteadyClock::now() + answer_delay_, reply);
+            continue;
+        }
         if (::write(master_, reply.data(), reply.size()) < 0) break;
     }
     query_carry_ = seen.size() > 3 ? seen.substr(seen.size() - 3) : seen;
+}
+
+void PtySession::send_due_answers() {
+    while (!delayed_answers_.empty() && delayed_answers_.front().first <= SteadyClock::now()) {
+        const std::string& reply = delayed_answers_.front().second;
+        // A program that ended meanwhile no longer reads it.
+        if (pty_open_) [[maybe_unused]] ssize_t n = ::write(master_, reply.data(), reply.size());
+        delayed_answers_.erase(delayed_answers_.begin());
+    }
 }
 
 void PtySession::reap(bool block) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -110,6 +111,9 @@ public:
     // True when the pty is in cooked mode (echo, line input, signals, CR to NL): how a
     // program must leave it.
     bool cooked_mode() const;
+    // From now on the answers to "where is the cursor" reach the program this late, as over
+    // a slow remote line (0: at once, the default).
+    void delay_cursor_answers(std::chrono::milliseconds delay) { answer_delay_ = delay; }
 
     const VirtualScreen& screen() const { return screen_; }
     std::string row_text(int row, int first_col = 1, int last_col = 80) const {
@@ -127,6 +131,7 @@ private:
     bool pump(std::chrono::milliseconds timeout);
     void reap(bool block);
     void answer_cursor_queries(std::string_view bytes);
+    void send_due_answers();
 
     int master_;
     pid_t pid_;
@@ -135,6 +140,8 @@ private:
     std::chrono::steady_clock::time_point last_output_;
     std::string output_;
     std::string query_carry_;
+    std::chrono::milliseconds answer_delay_{0};
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> delayed_answers_;
     VirtualScreen screen_;
 };
 

@@ -82,9 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {ch('h'), ch('o'), ch('l'), ch('a')}},
         SequenceCase{"ControlByteAbortsSequence", "\x1b[1\r\x1bO\x7f", {ch(13), ch(8)}},
         SequenceCase{"EscRestartsSequence", "\x1b[1\x1b[B", {ext(scan::DOWN)}},
+        // the terminal's answer to "where is the cursor" is no key; xterm's modified F3 is
+        SequenceCase{"CursorReportsDropped", "\x1b[24;1R\x1b[12;40R\x1b[2;1Rx", {ch('x')}},
+        SequenceCase{"ModifiedF3Kept", "\x1b[1;2R\x1b[1;5R\x1b[R",
+                     {ext(scan::F3), ext(scan::F3), ext(scan::F3)}},
         SequenceCase{"InvalidUtf8Dropped", "\xff\xc3(\xc1\x81\xe0\x80\x80\xed\xa0\x80\x80z",
                      {ch('('), ch('z')}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, OwedCursorReportOnRowOneIsDroppedOnceEvenSplit) {
+    KeyDecoder d;
+    d.expect_cursor_report();
+    EXPECT_EQ(d.feed("\x1b[1;", milliseconds(500)), std::vector<Key>{});
+    EXPECT_EQ(d.feed("1Ra", milliseconds(5)), std::vector<Key>{ch('a')});
+    // Only the answer owed is dropped: the next one of that form is the user's modified F3.
+    EXPECT_EQ(d.feed("\x1b[1;1R", milliseconds(500)), std::vector<Key>{ext(scan::F3)});
+}
 
 TEST(KeyDecoder, LoneEscIsEscAfterThirtyMilliseconds) {
     KeyDecoder d;

@@ -121,5 +121,23 @@ TEST(ItemFileLister, EndOfFileEndsTheListingAndTheScreenScrollsLikeAConsole) {
     EXPECT_EQ(empty.row(1), std::string(80, ' '));
 }
 
+// Started from a prompt on the bottom row, below the scrolling region: the listing makes room
+// as a console does, the prompt's line moving up with the items under it.
+TEST(ItemFileLister, FromThePromptOnTheBottomRowTheItemsScrollUpUnderIt) {
+    FakePlatform p;
+    p.install.write_file("POS-B", item("18", "12345", "SOPA DE TORTILLA", "SOPA") +
+                                      item("18", "22222", "CERVEZA CLARA", "CERVEZA"));
+    p.screen.locate(24, 1);
+    p.screen.write("C:\\TOLZVR>LSTZVR");
+    p.screen.locate(25, 1);
+    p.keyboard.type(" C");
+    EXPECT_EQ(p.run(item_file_lister_main), 0);
+    EXPECT_EQ(p.row(21, 1, 16), "C:\\TOLZVR>LSTZVR");
+    EXPECT_EQ(p.row(22, 1, 9), "PLU:12345");
+    EXPECT_EQ(p.row(23, 1, 9), "PLU:22222");
+    EXPECT_EQ(p.row(24), std::string(80, ' '));
+    EXPECT_EQ(p.row(25), std::string(80, ' '));
+}
+
 }  // namespace
 }  // namespace zevra

@@ -154,6 +154,31 @@ TEST(WaiterRanking, CategoriesAndWorkDaysAreCapped) {
     }
 }
 
+TEST(WaiterRanking, AmountsOfTenMillionAndMoreKeepTheLineInOnePiece) {
+    struct Case {
+        double amount;
+        const char* printed;  // ten columns at 36, 76 and 119
+    } cases[] = {
+        {9999999.99, "9999999.99"},
+        {9999999.996, "  10000000"},  // rounds to ten million: no longer fits with its cents
+        {12345678.90, "  12345679"},
+        {123456789.0, " 123456789"},
+    };
+    for (const Case& c : cases) {
+        auto w = waiter("0001", "ROSA", 2);
+        w.day_sales = c.amount;
+        month(w, 1, c.amount, 5);
+        FakePlatform p;
+        install(p, {{3, {1000, 0}}}, {w});
+        run_waiters(p);
+        std::vector<std::string> lines = detail_lines(p.printer.bytes);
+        ASSERT_EQ(lines.size(), 1u) << c.printed;
+        for (int column : {36, 76, 119}) EXPECT_EQ(field(lines[0], column, 10), c.printed) << column;
+        EXPECT_EQ(field(lines[0], 87, 2), " 5") << c.printed;
+        EXPECT_EQ(field(lines[0], 130, 3), "  5") << c.printed;
+    }
+}
+
 TEST(WaiterRanking, CourtesiesOfTheLastMonthAndTheNetSales) {
     FakePlatform p;
     // February is the last month: 100.25 + 50.25 of courtesies in it, 30 in January.
