@@ -120,7 +120,7 @@ struct DataFile {
     int record_length = 1;
     std::string sound;
     std::function<std::string(Damage)> extreme;  // empty: the file holds no figures
-    std::vector<Damage> damages;                 // empty: every damage that applies
+    std::vector<Damage> damages;                 // empty: every damage that applies; {sound}: none
     // Bytes (1-based positions) that the random garbage keeps as they are in the sound file,
     // so that it reaches past a check that any garbage would fail at once.
     std::vector<int> kept_in_garbage = {};
@@ -407,7 +407,8 @@ inline std::vector<SweepRun> runs_of(const Program& prog, int keys_per_damage, i
     std::vector<SweepRun> runs;
     std::uint32_t n = 0;
     for (const DataFile& f : prog.files)
-        for (Damage d : damages_of(f)) runs.push_back(SweepRun{f.name, d, keys_per_damage, SEED + ++n});
+        for (Damage d : damages_of(f))
+            if (d != Damage::sound) runs.push_back(SweepRun{f.name, d, keys_per_damage, SEED + ++n});
     // Half of the scripts begin with the lead-in, half type at the key prompt itself.
     for (int i = 0; i < key_scripts; ++i) {
         SweepRun r{"", Damage::sound, script_length, SEED + 1000 + static_cast<std::uint32_t>(i)};

@@ -100,7 +100,10 @@ const std::vector<Damage> SOME = {Damage::random_bytes, Damage::oversized};
 
 TEST(OperationsBadInput, OPSZVR) {
     std::vector<DataFile> orders = {order_file(1, "122426")};
-    for (int n = 2; n <= 9; ++n) orders.push_back(order_file(n, "12" + std::to_string(10 + n) + "26", n == 9 ? std::vector<Damage>{} : SOME));
+    // Every order file is read by the same search; the first and the last get every damage.
+    for (int n = 2; n <= 9; ++n)
+        orders.push_back(order_file(n, "12" + std::to_string(10 + n) + "26",
+                                    n == 9 ? std::vector<Damage>{} : n == 5 ? SOME : std::vector<Damage>{Damage::sound}));
     Program ops{"OPSZVR", operations_menu_main, true, orders, keys_of(OPERATIONS_KEY),
                 repeated(Key::character(27), 16), {},
                 [](FakePlatform& p) { p.settings.operations_key_hash = operations_hash(); },

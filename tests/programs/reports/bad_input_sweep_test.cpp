@@ -58,17 +58,6 @@ Program annual_report() {
             {}};
 }
 
-// The work files on drive D, whose directory is not there.
-Program on_missing_work_drive(Program prog) {
-    prog.name += " on a drive without its directory";
-    DataFile& prm = prog.files[0];
-    put_text(prm.sound, parameter_fields::hard_disk_drive.pos, 1, "D");
-    prm.damages = {Damage::sound};
-    for (std::size_t i = 1; i < prog.files.size(); ++i) prog.files[i].damages = {Damage::sound};
-    prog.setup = [](FakePlatform& p) { p.paths = Paths(p.install.root(), {{'D', "NOWHERE"}}); };
-    return prog;
-}
-
 // A whole PLU ranking costs a third of a second in the debug build: the damages whose code
 // paths the waiter ranking and the other programs already meet (the same common start, the
 // same sales period and information line, the same work file start) are left out, and the
@@ -90,14 +79,13 @@ Program lean_plu_report(bool configuration) {
 
 TEST(ReportsBadInput, PLUZVRConfigurationAndKeys) {
     Program prog = lean_plu_report(true);
-    for (const SweepRun& r : runs_of(prog, 6, 2, 30, {1, 20, 31}))
-        if (r.damage != Damage::sound || r.data_file.empty()) sweep_once(prog, r);
+    sweep_program(prog, 6, 2, 30, {1, 20, 31});
 }
 
 TEST(ReportsBadInput, PLUZVRStatistics) {
     Program prog = lean_plu_report(false);
     for (const SweepRun& r : runs_of(prog, 6, 0, 0))
-        if (r.damage != Damage::sound) sweep_once(prog, r);
+        if (!r.data_file.empty()) sweep_once(prog, r);
 }
 
 TEST(ReportsBadInput, WTRZVR) {
@@ -107,9 +95,14 @@ TEST(ReportsBadInput, WTRZVR) {
 
 TEST(ReportsBadInput, ANUZVR) { sweep_program(annual_report(), 6, 2, 30, {1, 2, 4}); }
 
+// The rankings' work files on drive D, whose directory is not there.
 TEST(ReportsBadInput, RankingsOnAWorkDriveWithoutItsDirectory) {
-    for (const Program& prog : {on_missing_work_drive(plu_report()), on_missing_work_drive(waiter_report())})
-        for (const SweepRun& r : runs_of(prog, 0, 0, 0)) sweep_once(prog, r);
+    for (Program prog : {plu_report(), waiter_report()}) {
+        prog.name += " on a drive without its directory";
+        put_text(prog.files[0].sound, parameter_fields::hard_disk_drive.pos, 1, "D");
+        prog.setup = [](FakePlatform& p) { p.paths = Paths(p.install.root(), {{'D', "NOWHERE"}}); };
+        EXPECT_EQ(sweep_once(prog, SweepRun{}).status, errors::PATH_NOT_FOUND) << prog.name;
+    }
 }
 
 }  // namespace
