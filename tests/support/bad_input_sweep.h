@@ -3,8 +3,11 @@
 // data files damaged in turn (empty, cut, garbage, extreme figures, oversized, missing), with a
 // script of random keys, or on a full disk. Whatever it meets, the program must end (its own
 // end, a handler's end, or a wait for a key after the script ran out), no other exception may
-// leave it, and no file it has no business writing may change. Everything is deterministic:
-// the random bytes and keys come from fixed seeds.
+// leave it, no retry may go on for ever, and no file it has no business writing may change.
+// Everything is deterministic: the random bytes and keys come from fixed seeds.
+//
+// To look into a run: ZEVRA_SWEEP_VERBOSE=1 prints one line per run (how it ended, the keys it
+// read, the files it wrote), ZEVRA_SWEEP_DUMP=DIR keeps each run's printed bytes and screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
