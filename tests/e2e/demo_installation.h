@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 #include "pty_session.h"
@@ -16,6 +17,27 @@ namespace zevra::e2e {
 inline int run_command(const std::string& command) {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::string read_whole_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// From the operations menu's key prompt to the statistics' main menu, as the operator goes:
+// the operations key, down to SIST TOLZVR, F1, the access key. False (with the test failed)
+// when a step does not show what it should.
+inline bool enter_statistics_from_operations(PtySession& s) {
+    if (!s.wait_for_text("Clave de acceso:")) return ADD_FAILURE() << s.dump(), false;
+    s.send("OPERA1");
+    if (!s.wait_for_text("Presionar F1 para copiar ORDER1.QUE a ORDER9.QUE.")) return ADD_FAILURE() << s.dump(), false;
+    for (int i = 0; i < 13; ++i) s.send(keys::DOWN);
+    if (!s.wait_for_text("F1=para iniciar.")) return ADD_FAILURE() << s.dump(), false;
+    s.send(keys::F1);
+    if (!s.wait_for_text("Clave de acceso:") || !s.wait_settled()) return ADD_FAILURE() << s.dump(), false;
+    s.send("ZEVRA");
+    if (!s.wait_for_text("2) Ventas por PLU") || !s.wait_settled()) return ADD_FAILURE() << s.dump(), false;
+    return true;
 }
 
 struct DemoInstallation {

@@ -3,8 +3,6 @@
 // back, F8, and out of the operations menu.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "demo_installation.h"
 
 #ifdef ZEVRA_SETUP_PATH
@@ -14,11 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(Demo, OperatorEntersTheStatisticsPrintsThePluRankingAndLeaves) {
     DemoInstallation demo("RESTAURANTE LA DEMOSTRACION", true);
     const fs::path& root = demo.root;
@@ -26,17 +19,8 @@ TEST(Demo, OperatorEntersTheStatisticsPrintsThePluRankingAndLeaves) {
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
     EXPECT_EQ(s->row_text(7, 69, 78), "24-12-2026");
-    s->send("OPERA1");
-    ASSERT_TRUE(s->wait_for_text("Presionar F1 para copiar ORDER1.QUE a ORDER9.QUE.")) << s->dump();
-    for (int i = 0; i < 13; ++i) s->send(keys::DOWN);
-    ASSERT_TRUE(s->wait_for_text("F1=para iniciar.")) << s->dump();
-    s->send(keys::F1);
-    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
-    ASSERT_TRUE(s->wait_settled());
-    s->send("ZEVRA");
-    ASSERT_TRUE(s->wait_for_text("2) Ventas por PLU")) << s->dump();
+    ASSERT_TRUE(enter_statistics_from_operations(*s));
     EXPECT_TRUE(s->screen().contains("RESTAURANTE LA DEMOSTRACION"));
-    ASSERT_TRUE(s->wait_settled());
     s->send("2");
 
     // The report runs as a child of the menu; the menu comes back with item 2 highlighted.
@@ -44,7 +28,7 @@ TEST(Demo, OperatorEntersTheStatisticsPrintsThePluRankingAndLeaves) {
     for (int i = 0; i < 40 && !(fs::exists(printed) && fs::file_size(printed) > 0); ++i) s->wait_settled(250ms, 1s);
     ASSERT_TRUE(s->wait_settled(500ms, 20s));
     ASSERT_TRUE(fs::exists(printed));
-    std::string report = slurp(printed);
+    std::string report = read_whole_file(printed);
     EXPECT_NE(report.find("ALIMENTOS"), std::string::npos);
     EXPECT_NE(report.find("BEBIDAS"), std::string::npos);
     ASSERT_TRUE(s->wait_for_text("2) Ventas por PLU")) << s->dump();

@@ -135,17 +135,7 @@ TEST(MenuAndGate, LateCursorAnswerOnRowOneAfterTheStatisticsIsNoKey) {
     DemoInstallation inst("RESTAURANTE LA PRUEBA", true);
     auto s = inst.start("OPSZVR");
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
-    s->send("OPERA1");
-    ASSERT_TRUE(s->wait_for_text("Presionar F1 para copiar ORDER1.QUE a ORDER9.QUE.")) << s->dump();
-    for (int i = 0; i < 13; ++i) s->send(keys::DOWN);
-    ASSERT_TRUE(s->wait_for_text("F1=para iniciar.")) << s->dump();
-    s->send(keys::F1);
-    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
-    ASSERT_TRUE(s->wait_settled());
-    s->send("ZEVRA");
-    ASSERT_TRUE(s->wait_for_text("2) Ventas por PLU")) << s->dump();
-    ASSERT_TRUE(s->wait_settled());
+    ASSERT_TRUE(enter_statistics_from_operations(*s));
     s->delay_cursor_answers(600ms);
     s->send(keys::ESC);
     ASSERT_TRUE(s->wait_for_text("Tolvan")) << s->dump();

@@ -2,8 +2,6 @@
 // ("consultar") is opened in the editor, and the stand-in has written its note into that file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "demo_installation.h"
 
 #ifdef ZEVRA_SETUP_PATH
@@ -12,11 +10,6 @@ namespace zevra::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(OperationsMenu, ConsultingAReportOpensTheEditorOnTheStandInsNote) {
     DemoInstallation demo("RESTAURANTE LA PRUEBA", true);
@@ -36,7 +29,7 @@ TEST(OperationsMenu, ConsultingAReportOpensTheEditorOnTheStandInsNote) {
     // The editor (here `true`) has come and gone: the menu is back on the same entry.
     ASSERT_TRUE(s->wait_settled());
     EXPECT_NE(s->row_text(23).find("Ventas por empresa."), std::string::npos) << s->dump();
-    std::string report = slurp(demo.root / "TOLZVR" / "RPT01");
+    std::string report = read_whole_file(demo.root / "TOLZVR" / "RPT01");
     EXPECT_NE(report.find("TOTLST2"), std::string::npos) << report;
     EXPECT_NE(report.find("-RPT 01 -P RPT01"), std::string::npos) << report;
     // Esc and Up step back to the first entry; Up there ends the menu.
