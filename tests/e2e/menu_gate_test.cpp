@@ -121,8 +121,7 @@ TEST(MenuAndGate, LateCursorAnswerAfterAReportIsNoKey) {
     EXPECT_TRUE(s->running()) << s->dump();
     EXPECT_TRUE(s->screen().contains("Menú Principal")) << s->dump();
     EXPECT_TRUE(is_highlighted(*s, 9)) << s->dump();
-    std::ifstream in(printed, std::ios::binary);
-    std::string report((std::istreambuf_iterator<char>(in)), {});
+    std::string report = read_whole_file(printed);
     EXPECT_NE(report.find("VENTAS POR MESERO"), std::string::npos);
     EXPECT_EQ(report.find("VENTAS ANUALES"), std::string::npos);
     s->send(keys::F8);

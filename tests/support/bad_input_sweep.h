@@ -24,7 +24,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,10 +190,7 @@ inline std::map<std::string, std::string> snapshot(const std::filesystem::path& 
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        out[std::filesystem::relative(it->path(), root).string()] = s.str();
+        out[std::filesystem::relative(it->path(), root).string()] = read_file_bytes(it->path());
     }
     return out;
 }

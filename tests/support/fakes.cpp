@@ -139,17 +139,23 @@ TempInstallation::~TempInstallation() {
     std::filesystem::remove_all(root_, ec);
 }
 
-void TempInstallation::write_file(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(program_dir() / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string TempInstallation::read_file(const std::string& name) const {
-    std::ifstream in(program_dir() / name, std::ios::binary);
+std::string read_file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+void write_file_bytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempInstallation::write_file(const std::string& name, const std::string& bytes) const {
+    write_file_bytes(program_dir() / name, bytes);
+}
+
+std::string TempInstallation::read_file(const std::string& name) const { return read_file_bytes(program_dir() / name); }
 
 FakePlatform::FakePlatform(DateTime when)
     : clock(when), paths(install.root(), {}),

@@ -169,6 +169,10 @@ struct FakePlatform {
     std::string row(int r, int first = 1, int last = 80) const { return screen.text(r, first, last); }
 };
 
+// A whole file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
+std::string read_file_bytes(const std::filesystem::path& path);
+void write_file_bytes(const std::filesystem::path& path, const std::string& bytes);
+
 // CP437 bytes of a UTF-8 literal, for expectations written as the screens read ("┌─┐", "ñ").
 std::string cp437(const std::string& utf8);
 

@@ -2,9 +2,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unistd.h>
 #include <zip.h>
 
@@ -15,18 +13,6 @@ namespace zevra {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_bytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Record-file-like content: every byte value, runs of zeros, and text.
 std::string sample(int records, char tag) {
@@ -63,7 +49,7 @@ struct ArchiveFixture : ::testing::Test {
         ::close(fd);
         if (e != 0) return {-1, "spawn failed"};
         int status = wait_process(pid);
-        return {status, read_bytes(out_file)};
+        return {status, testing::read_file_bytes(out_file)};
     }
     fs::path dir() const { return install.program_dir(); }
 
@@ -83,9 +69,9 @@ struct ArchiveFixture : ::testing::Test {
 
 TEST_F(ArchiveFixture, BoxupPacksTheFilesThatExistAndUnboxBringsOneBackByteForByte) {
     const std::string order = sample(500, 'o'), sales = sample(37, 's'), posb = std::string(3, '\0');
-    write_bytes(dir() / "ORDER1.QUE", order);
-    write_bytes(dir() / "SALES", sales);
-    write_bytes(dir() / "POS-B", posb);
+    testing::write_file_bytes(dir() / "ORDER1.QUE", order);
+    testing::write_file_bytes(dir() / "SALES", sales);
+    testing::write_file_bytes(dir() / "POS-B", posb);
 
     ToolRun boxup = run(ZEVRA_BOXUP, {"BACK-TH", "ORDER1.QUE", "SALES", "SALES.XXX", "POS-B", "POS-B.XXX"});
     EXPECT_EQ(boxup.status, 0) << boxup.output;
@@ -104,7 +90,7 @@ TEST_F(ArchiveFixture, BoxupPacksTheFilesThatExistAndUnboxBringsOneBackByteForBy
         fs::remove(dir() / name);
         ToolRun unbox = run(ZEVRA_UNBOX, {"-O", "BACK-TH", name});
         EXPECT_EQ(unbox.status, 0) << unbox.output;
-        EXPECT_EQ(read_bytes(dir() / name), bytes) << name;
+        EXPECT_EQ(testing::read_file_bytes(dir() / name), bytes) << name;
     }
 }
 
@@ -112,44 +98,44 @@ TEST_F(ArchiveFixture, UnboxTakesArchiveNamesAsTheProgramsWriteThemAndOverwrites
     // The operations menu installs a day: "UNBOX -O \ORDERS\ORDE1224 ORDE1224.QUE".
     fs::create_directories(install.root() / "ORDERS");
     const std::string day = sample(120, 'd');
-    write_bytes(install.root() / "ORDERS" / "ORDE1224.QUE", day);
+    testing::write_file_bytes(install.root() / "ORDERS" / "ORDE1224.QUE", day);
     fs::current_path(install.root() / "ORDERS");
     ASSERT_EQ(run(ZEVRA_BOXUP, {"ORDE1224", "ORDE1224.QUE"}).status, 0);
     fs::current_path(dir());
     ASSERT_TRUE(fs::exists(install.root() / "ORDERS" / "ORDE1224.ZIP"));
 
-    write_bytes(dir() / "ORDE1224.QUE", "an older copy, longer than nothing");
+    testing::write_file_bytes(dir() / "ORDE1224.QUE", "an older copy, longer than nothing");
     ToolRun unbox = run(ZEVRA_UNBOX, {"-O", "\\ORDERS\\ORDE1224", "ORDE1224.QUE"});
     EXPECT_EQ(unbox.status, 0) << unbox.output;
-    EXPECT_EQ(read_bytes(dir() / "ORDE1224.QUE"), day);
+    EXPECT_EQ(testing::read_file_bytes(dir() / "ORDE1224.QUE"), day);
 
     // Lost case on either side: the file already there is replaced, no twin appears.
-    write_bytes(dir() / "ORDE1224.QUE", "old");
+    testing::write_file_bytes(dir() / "ORDE1224.QUE", "old");
     unbox = run(ZEVRA_UNBOX, {"-o", "\\orders\\orde1224.zip", "orde1224.que"});
     EXPECT_EQ(unbox.status, 0) << unbox.output;
-    EXPECT_EQ(read_bytes(dir() / "ORDE1224.QUE"), day);
+    EXPECT_EQ(testing::read_file_bytes(dir() / "ORDE1224.QUE"), day);
     EXPECT_FALSE(fs::exists(dir() / "orde1224.que"));
 
     // Without -O an existing file stays as it is.
-    write_bytes(dir() / "ORDE1224.QUE", "mine");
+    testing::write_file_bytes(dir() / "ORDE1224.QUE", "mine");
     unbox = run(ZEVRA_UNBOX, {"\\ORDERS\\ORDE1224", "ORDE1224.QUE"});
     EXPECT_NE(unbox.status, 0);
-    EXPECT_EQ(read_bytes(dir() / "ORDE1224.QUE"), "mine");
+    EXPECT_EQ(testing::read_file_bytes(dir() / "ORDE1224.QUE"), "mine");
 }
 
 TEST_F(ArchiveFixture, BoxupReplacesTheWholeArchiveAndKeepsItWhenNothingIsThere) {
-    write_bytes(dir() / "ORDER1.QUE", "uno");
-    write_bytes(dir() / "SALES", "dos");
+    testing::write_file_bytes(dir() / "ORDER1.QUE", "uno");
+    testing::write_file_bytes(dir() / "SALES", "dos");
     ASSERT_EQ(run(ZEVRA_BOXUP, {"BACK-MO", "ORDER1.QUE", "SALES"}).status, 0);
     ASSERT_EQ(run(ZEVRA_BOXUP, {"BACK-MO", "SALES"}).status, 0);
     EXPECT_EQ(members(dir() / "BACK-MO.ZIP"), std::set<std::string>{"SALES"});
 
-    const std::string before = read_bytes(dir() / "BACK-MO.ZIP");
+    const std::string before = testing::read_file_bytes(dir() / "BACK-MO.ZIP");
     ToolRun none = run(ZEVRA_BOXUP, {"BACK-MO", "NADA1", "NADA2"});
     EXPECT_NE(none.status, 0);
     EXPECT_NE(none.output.find("No existe: NADA1"), std::string::npos) << none.output;
     EXPECT_NE(none.output.find("No existe: NADA2"), std::string::npos) << none.output;
-    EXPECT_EQ(read_bytes(dir() / "BACK-MO.ZIP"), before);
+    EXPECT_EQ(testing::read_file_bytes(dir() / "BACK-MO.ZIP"), before);
 
     // No temporary file is left beside the archive.
     int entries = 0;
@@ -158,9 +144,9 @@ TEST_F(ArchiveFixture, BoxupReplacesTheWholeArchiveAndKeepsItWhenNothingIsThere)
 }
 
 TEST_F(ArchiveFixture, UnboxFailuresSayWhy) {
-    write_bytes(dir() / "SALES", "dos");
+    testing::write_file_bytes(dir() / "SALES", "dos");
     ASSERT_EQ(run(ZEVRA_BOXUP, {"BACK-FR", "SALES"}).status, 0);
-    write_bytes(dir() / "ROTO.ZIP", "this is not a zip archive");
+    testing::write_file_bytes(dir() / "ROTO.ZIP", "this is not a zip archive");
     struct Case {
         std::vector<std::string> args;
         std::string message;

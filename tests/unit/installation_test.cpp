@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 install::SetupOptions options_for(const fs::path& root) {
     install::SetupOptions o;
     o.root = root;
@@ -36,7 +31,7 @@ TEST(Setup, WritesParameterColourAndSettingsFiles) {
     ASSERT_EQ(install::run_setup(options_for(root)), "");
     for (auto d : {"TOLZVR", "POS", "ORDERS", "DDRIVE"}) EXPECT_TRUE(fs::is_directory(root / d)) << d;
 
-    std::string prm = slurp(root / "TOLZVR/PRMPLU.QUE");
+    std::string prm = testing::read_file_bytes(root / "TOLZVR/PRMPLU.QUE");
     ASSERT_EQ(prm.size(), 128u);
     EXPECT_EQ(get_text(prm, 3, 4), "0050");
     EXPECT_EQ(get_text(prm, 8, 8), "AAAAABBB");
@@ -46,11 +41,11 @@ TEST(Setup, WritesParameterColourAndSettingsFiles) {
     EXPECT_EQ(get_text(prm, 57, 5), "AB   ");  // a short key is kept blank-padded
     EXPECT_EQ(get_text(prm, 69, 5), "16.00");
 
-    std::string colours = slurp(root / "TOLZVR/COLORS.ZVR");
+    std::string colours = testing::read_file_bytes(root / "TOLZVR/COLORS.ZVR");
     ASSERT_EQ(colours.size(), 40u);
 
     // The program keys are only hashes: the settings hold no key in the clear.
-    std::string conf = slurp(root / "zevra.conf");
+    std::string conf = testing::read_file_bytes(root / "zevra.conf");
     EXPECT_EQ(conf.find("OPERA1"), std::string::npos);
     EXPECT_EQ(conf.find("ACUMULA"), std::string::npos);
     auto hash_of = [&](const std::string& key) {
@@ -76,11 +71,11 @@ TEST(Setup, RefusesExistingDataFilesUnlessForced) {
     { std::ofstream(root / "TOLZVR/PRMPLU.QUE", std::ios::binary | std::ios::trunc) << "MINE"; }
     std::string refused = install::run_setup(options_for(root));
     EXPECT_NE(refused.find("--force"), std::string::npos) << refused;
-    EXPECT_EQ(slurp(root / "TOLZVR/PRMPLU.QUE"), "MINE");
+    EXPECT_EQ(testing::read_file_bytes(root / "TOLZVR/PRMPLU.QUE"), "MINE");
     auto forced = options_for(root);
     forced.force = true;
     EXPECT_EQ(install::run_setup(forced), "");
-    EXPECT_EQ(slurp(root / "TOLZVR/PRMPLU.QUE").size(), 128u);
+    EXPECT_EQ(testing::read_file_bytes(root / "TOLZVR/PRMPLU.QUE").size(), 128u);
 }
 
 TEST(Setup, ReportsARootThatCannotBeCreated) {
@@ -108,9 +103,9 @@ TEST(DemoData, SameSeedGivesTheSameFilesAndTheReadersAcceptThem) {
     o2.root = t.root() / "b";
     ASSERT_EQ(demo::generate(o2), "");
     for (auto f : {"VTAPLU.QUE", "VTATOT.QUE", "VTAXME.QUE", "BAJMES.LOG", "POS-B", "ORDER1.QUE"})
-        EXPECT_EQ(slurp(o.root / "TOLZVR" / f), slurp(o2.root / "TOLZVR" / f)) << f;
+        EXPECT_EQ(testing::read_file_bytes(o.root / "TOLZVR" / f), testing::read_file_bytes(o2.root / "TOLZVR" / f)) << f;
 
-    std::string plu = slurp(o.root / "TOLZVR/VTAPLU.QUE");
+    std::string plu = testing::read_file_bytes(o.root / "TOLZVR/VTAPLU.QUE");
     ASSERT_EQ(plu.size(), 3000u * 270u);
     int in_use = 0, food = 0, drinks = 0;
     for (int r = 0; r < 3000; ++r) {
@@ -125,7 +120,7 @@ TEST(DemoData, SameSeedGivesTheSameFilesAndTheReadersAcceptThem) {
     EXPECT_GT(food, 0);
     EXPECT_GT(drinks, 0);
 
-    std::string totals = slurp(o.root / "TOLZVR/VTATOT.QUE");
+    std::string totals = testing::read_file_bytes(o.root / "TOLZVR/VTATOT.QUE");
     ASSERT_EQ(totals.size(), 372u * 256u);
     auto day = DayTotalsRecord::decode(std::string_view(totals).substr((day_slot(12, 24) - 1) * 256u, 256));
     EXPECT_GT(day.gross_sales, 0);
@@ -134,20 +129,20 @@ TEST(DemoData, SameSeedGivesTheSameFilesAndTheReadersAcceptThem) {
     auto after = DayTotalsRecord::decode(std::string_view(totals).substr((day_slot(12, 25) - 1) * 256u, 256));
     EXPECT_EQ(after.gross_sales, 0);
 
-    std::string log = slurp(o.root / "TOLZVR/BAJMES.LOG");
+    std::string log = testing::read_file_bytes(o.root / "TOLZVR/BAJMES.LOG");
     ASSERT_EQ(log.size() % 43, 0u);
     EXPECT_EQ(log.substr(41, 2), "\r\n");
 
     // ORDER1.QUE's business day is the last day; its header holds the same date.
-    std::string order1 = slurp(o.root / "TOLZVR/ORDER1.QUE");
+    std::string order1 = testing::read_file_bytes(o.root / "TOLZVR/ORDER1.QUE");
     EXPECT_EQ(get_text(order1, 41, 6), "122426");
     EXPECT_EQ(get_text(order1, 128 + 9, 1), "0");
     EXPECT_EQ(get_text(order1, 128 + 10, 6), "122426");
     EXPECT_TRUE(fs::exists(o.root / "ORDERS/ORDE1223.ZIP"));
 
     // The last backup was four days before: TOLVAN.PRU names FECHA + characters 9-12.
-    std::string control = slurp(o.root / "TOLZVR/TOLVAN.PRU");
-    EXPECT_EQ(slurp(o.root / "TOLZVR" / ("FECHA" + control.substr(8, 4))), "26122023:15");
+    std::string control = testing::read_file_bytes(o.root / "TOLZVR/TOLVAN.PRU");
+    EXPECT_EQ(testing::read_file_bytes(o.root / "TOLZVR" / ("FECHA" + control.substr(8, 4))), "26122023:15");
 }
 
 }  // namespace

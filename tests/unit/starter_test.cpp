@@ -18,18 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempInstallation;
 
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_bytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 std::vector<std::string> lines_of(const fs::path& p) {
     std::vector<std::string> lines;
     std::ifstream in(p);
@@ -157,7 +145,7 @@ TEST_F(StarterFixture, PlainNameIsLookedUpInCurrentDirectoryThenPathSetting) {
 }
 
 TEST_F(StarterFixture, MissingProgramIsError53BeforeTheTerminalIsTouched) {
-    write_bytes(dir() / "NOEXEC", "just data");  // there, but not a program
+    testing::write_file_bytes(dir() / "NOEXEC", "just data");  // there, but not a program
     for (std::string name : {"NOESTA", "\\TOLZVR\\NOESTA", "NOEXEC"}) {
         try {
             starter.start_child(name, {});
@@ -242,21 +230,21 @@ TEST_F(StarterFixture, CopyCommand) {
         {"COPY \\TOLZVR\\ORDER1.QUE C:\\DDRIVE\\X.QUE", install.root() / "DDRIVE" / "X.QUE", ""},
     };
     for (const auto& c : cases) {
-        write_bytes(dir() / "ORDER1.QUE", bytes);
+        testing::write_file_bytes(dir() / "ORDER1.QUE", bytes);
         fs::remove(c.target);
-        if (!c.old_target.empty()) write_bytes(c.target, c.old_target);
+        if (!c.old_target.empty()) testing::write_file_bytes(c.target, c.old_target);
         std::string out;
         EXPECT_EQ(run(c.command, nullptr, &out), 0) << c.command;
-        EXPECT_EQ(read_bytes(c.target), bytes) << c.command;
-        EXPECT_EQ(read_bytes(dir() / "ORDER1.QUE"), bytes) << c.command;
+        EXPECT_EQ(testing::read_file_bytes(c.target), bytes) << c.command;
+        EXPECT_EQ(testing::read_file_bytes(dir() / "ORDER1.QUE"), bytes) << c.command;
         EXPECT_NE(out.find("1 archivo(s) copiado(s)"), std::string::npos) << c.command;
     }
     EXPECT_FALSE(fs::exists(dir() / "order9.que"));
 }
 
 TEST_F(StarterFixture, CopyFailuresSayWhyAndChangeNothing) {
-    write_bytes(dir() / "ORDER1.QUE", "bytes");
-    write_bytes(dir() / "ORDER9.QUE", "keep");
+    testing::write_file_bytes(dir() / "ORDER1.QUE", "bytes");
+    testing::write_file_bytes(dir() / "ORDER9.QUE", "keep");
     struct Case {
         std::string command;
         std::string message;
@@ -272,14 +260,14 @@ TEST_F(StarterFixture, CopyFailuresSayWhyAndChangeNothing) {
         EXPECT_NE(run(c.command, &err), 0) << c.command;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.command << ": " << err;
     }
-    EXPECT_EQ(read_bytes(dir() / "ORDER9.QUE"), "keep");
-    EXPECT_EQ(read_bytes(dir() / "ORDER1.QUE"), "bytes");
+    EXPECT_EQ(testing::read_file_bytes(dir() / "ORDER9.QUE"), "keep");
+    EXPECT_EQ(testing::read_file_bytes(dir() / "ORDER1.QUE"), "bytes");
 }
 
 TEST_F(StarterFixture, DelCommand) {
     fs::create_directories(install.root() / "ORDERS");
-    write_bytes(dir() / "BACK-TH.ZIP", "z");
-    write_bytes(install.root() / "ORDERS" / "orde1224.que", "o");
+    testing::write_file_bytes(dir() / "BACK-TH.ZIP", "z");
+    testing::write_file_bytes(install.root() / "ORDERS" / "orde1224.que", "o");
     EXPECT_EQ(run("DEL BACK-TH.ZIP"), 0);
     EXPECT_FALSE(fs::exists(dir() / "BACK-TH.ZIP"));
     EXPECT_EQ(run("del \\orders\\ORDE1224.QUE"), 0);
@@ -294,7 +282,7 @@ TEST_F(StarterFixture, DelCommand) {
 }
 
 TEST_F(StarterFixture, EditStartsTheEditorWithTheFile) {
-    write_bytes(dir() / "rpt01", "report");
+    testing::write_file_bytes(dir() / "rpt01", "report");
     const char* visual = std::getenv("VISUAL");
     const char* editor = std::getenv("EDITOR");
     std::string saved_visual = visual ? visual : "", saved_editor = editor ? editor : "";

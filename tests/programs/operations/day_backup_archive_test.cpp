@@ -2,8 +2,6 @@
 // ACCZVR leaves in \DDRIVE holds the day's files, and UNBOX brings one back byte for byte.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "operations/day_backup.h"
 #include "platform/key_hash.h"
 #include "platform/posix_starter.h"
@@ -56,12 +54,8 @@ TEST(DayBackupArchive, TheWeekdayArchiveReachesTheBackupDirectoryAndUnpacks) {
     EXPECT_EQ(ctx.run_command("UNBOX -O \\DDRIVE\\BACK-TH ORDER1.QUE"), 0);
     EXPECT_EQ(ctx.run_command("UNBOX -O \\DDRIVE\\BACK-TH SALES"), 0);
     fs::current_path(p.install.program_dir());
-    auto read = [](const fs::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    EXPECT_EQ(read(elsewhere / "ORDER1.QUE"), order1);
-    EXPECT_EQ(read(elsewhere / "SALES"), sales);
+    EXPECT_EQ(testing::read_file_bytes(elsewhere / "ORDER1.QUE"), order1);
+    EXPECT_EQ(testing::read_file_bytes(elsewhere / "SALES"), sales);
 }
 
 }  // namespace
