@@ -3,10 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "console/key_box.h"
 #include "console/number_format.h"
 #include "console/screen.h"
-#include "console/screen_buffer.h"
 #include "operations/operations_screen.h"
 #include "operations/order_files.h"
 #include "records/record_file.h"
@@ -56,17 +54,8 @@ public:
 private:
     bool key_accepted() {
         clear_screen(s_);
-        TextScreenBuffer saved;
-        save_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
-        // The warning lies below the key box and apart from its entry cell, so drawing it first
-        // leaves the same screen as drawing it between the box and the block.
-        draw_accumulation_warning(s_);
-        std::string typed = ask_key_box(s_, 4, 28, 16, 15, ACCUMULATION_KEY_LENGTH);
-        restore_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
-        s_.screen().set_colors(7, 0);
-        bool right = program_key_matches(s_, s_.ctx.settings().accumulation_key_hash, "accumulation_key_hash", typed);
-        typed.assign(typed.size(), '\0');
-        return right;
+        return ask_program_key(s_, 4, 28, ACCUMULATION_KEY_LENGTH, s_.ctx.settings().accumulation_key_hash,
+                               "accumulation_key_hash", true);
     }
 
     void backup_and_accumulate() {

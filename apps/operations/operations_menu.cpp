@@ -6,7 +6,6 @@
 
 #include "console/dates.h"
 #include "console/field_editor.h"
-#include "console/key_box.h"
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "console/screen_buffer.h"
@@ -92,7 +91,6 @@ private:
         TextScreen& sc = s_.screen();
         clear_screen(s_);
         // Frame: single-line box over rows 1-22, separator on row 4, band on rows 2-3.
-        sc.set_colors(15, 7);
         put_at(s_, 1, 1, 15, 7, utf8_to_cp437("┌") + std::string(78, '\xC4') + utf8_to_cp437("┐"));
         for (int r = 2; r <= 21; ++r) {
             put_at(s_, r, 1, 15, 7, "\xB3");
@@ -135,13 +133,8 @@ private:
     }
 
     bool operations_key_accepted() {
-        TextScreenBuffer saved;
-        save_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
-        std::string typed = ask_key_box(s_, 9, 29, KEY_FG, KEY_BG, OPERATIONS_KEY_LENGTH);
-        restore_text_screen(s_.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
-        bool right = program_key_matches(s_, s_.ctx.settings().operations_key_hash, "operations_key_hash", typed);
-        typed.assign(typed.size(), '\0');
-        return right;
+        return ask_program_key(s_, 9, 29, OPERATIONS_KEY_LENGTH, s_.ctx.settings().operations_key_hash,
+                               "operations_key_hash");
     }
 
     void show_prompt(const Entry& e) {

@@ -4,7 +4,9 @@
 
 #include "console/common_start.h"
 #include "console/error_handler.h"
+#include "console/key_box.h"
 #include "console/screen.h"
+#include "console/screen_buffer.h"
 #include "platform/cp437.h"
 #include "platform/key_hash.h"
 
@@ -34,11 +36,22 @@ void draw_accumulation_warning(ConsoleState& s) {
     for (const char* line : ACCUMULATION_WARNING) put_at(s, row++, 22, 15, 7, utf8_to_cp437(line));
 }
 
-bool program_key_matches(ConsoleState&, const std::string& hash, const char* setting, const std::string& typed) {
+bool ask_program_key(ConsoleState& s, int box_row, int box_col, int key_length, const std::string& hash,
+                     const char* setting, bool with_accumulation_warning) {
+    TextScreenBuffer saved;
+    save_text_screen(s.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
+    // The warning lies below the key box and apart from its entry cell, so drawing it first
+    // leaves the same screen as drawing it between the box and the block.
+    if (with_accumulation_warning) draw_accumulation_warning(s);
+    std::string typed = ask_key_box(s, box_row, box_col, 16, 15, key_length);
+    restore_text_screen(s.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
+    s.screen().set_colors(7, 0);
     if (hash.empty())
         throw std::runtime_error(std::string("la clave del programa no está configurada: falta \"") + setting +
                                  "\" en zevra.conf (zevra-setup la escribe)");
-    return key_matches_hash(hash, typed);
+    bool right = key_matches_hash(hash, typed);
+    typed.assign(typed.size(), '\0');
+    return right;
 }
 
 }  // namespace zevra
