@@ -53,9 +53,13 @@ struct DemoInstallation {
             for (auto name : {"STACUM", "BAKZVR", "TOTLST2", "ORDLST2", "ACUMFIL2", "CHKCTA", "CHKCAJ", "CHKCAN", "CHKENS"})
                 std::filesystem::copy_file(ZEVRA_POS_STANDIN_PATH, root / "POS" / name);
     }
-    std::unique_ptr<PtySession> start(const std::string& program) const {
+    // The program in the installation's program directory, on the fixed clock; `extra` adds to
+    // the environment (an editor, say).
+    std::unique_ptr<PtySession> start(const std::string& program,
+                                      const std::map<std::string, std::string>& extra = {}) const {
         std::map<std::string, std::string> env = {{"ZEVRA_ROOT", root.string()},
                                                   {"ZEVRA_CLOCK", "2026-12-24 22:30:00"}};
+        env.insert(extra.begin(), extra.end());
         return PtySession::start(root / "TOLZVR" / program, {}, env, root / "TOLZVR");
     }
     TempRoot t;

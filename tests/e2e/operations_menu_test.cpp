@@ -13,9 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(OperationsMenu, ConsultingAReportOpensTheEditorOnTheStandInsNote) {
     DemoInstallation demo("RESTAURANTE LA PRUEBA", true);
-    std::map<std::string, std::string> env = {
-        {"ZEVRA_ROOT", demo.root.string()}, {"ZEVRA_CLOCK", "2026-12-24 22:30:00"}, {"EDITOR", "true"}};
-    auto s = PtySession::start(demo.root / "TOLZVR" / "OPSZVR", {}, env, demo.root / "TOLZVR");
+    auto s = demo.start("OPSZVR", {{"EDITOR", "true"}});
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
     ASSERT_TRUE(s->wait_settled());
