@@ -123,8 +123,9 @@ public:
     std::chrono::milliseconds slept{0};
     int sleeps = 0;
     // A retry that can never succeed sleeps without end: past this many sleeps (0: no limit) a
-    // sleep throws, so that the test fails instead of hanging.
-    int sleep_limit = 0;
+    // sleep throws, so that the test fails instead of hanging. No program of the system pauses
+    // anywhere near this often in a test's run; a test that means to wait longer says so.
+    int sleep_limit = 1000;
 
 private:
     DateTime when_;

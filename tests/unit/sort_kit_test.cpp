@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -182,6 +183,32 @@ TEST(SortKit, ARecordCountAbove32767ComesBackNegative) {
     EXPECT_EQ(kit.error, 0);
     EXPECT_EQ(kit.count, static_cast<std::int16_t>(40000 - 65536));
     EXPECT_EQ(p.install.read_file("C.QUE"), std::string(20000, 'a') + std::string(20000, 'b'));
+}
+
+// The rankings print equal figures in the order of the statistics file, so ties must keep that
+// order however many records there are, well past the few that any sort handles by insertion.
+TEST(SortKit, TiesKeepTheirFileOrderInAFullSizeFile) {
+    FakePlatform p;
+    constexpr int RECORDS = 3000;
+    std::string file;
+    for (int i = 0; i < RECORDS; ++i) {
+        char code[6];
+        std::snprintf(code, sizeof code, "%05d", i);
+        file += plu_rank('A', i % 3, code);
+    }
+    p.install.write_file("100VXP.QUE", file);
+    Kit kit;
+    kit.run(p, PLU_FOOD_FIRST);
+    EXPECT_EQ(kit.error, 0);
+    // Units down: the codes with 2 units, then 1, then 0, each run in the file's order.
+    std::vector<std::string> expected;
+    for (int units = 2; units >= 0; --units)
+        for (int i = units; i < RECORDS; i += 3) {
+            char code[6];
+            std::snprintf(code, sizeof code, "%05d", i);
+            expected.push_back(code);
+        }
+    EXPECT_EQ(codes_of(p.install.read_file("100VXP.QUE"), 16, 9, 5), expected);
 }
 
 TEST(SortKit, AnOutputOfAnotherNameLeavesTheInputAlone) {
