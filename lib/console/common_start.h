@@ -1,7 +1,13 @@
 #pragma once
-// The steps most programs begin with: install the error handler, read the colour record and the
-// parameter record, trim the company name, take today's date and prepare the header date. Each
-// program names its variant; the variants differ only in which steps they run.
+// The steps most programs begin with, always in this order:
+//   1. install the program's error handler, so that every later step is covered;
+//   2. open COLORS.ZVR (40-byte records) and read record 1, the colour record;
+//   3. open PRMPLU.QUE (128-byte records) and read record 1, the parameter record;
+//   4. the company name without its trailing blanks;
+//   5. today's date as YYMMDD from the clock, copied into check_date;
+//   6. the check of that date (split_and_check_date);
+//   7. the header date: day, month name and year, or the fallback date when today failed.
+// Each program names its variant; the variants differ only in which steps they run.
 #include <string_view>
 
 #include "console/console_state.h"

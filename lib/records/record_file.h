@@ -41,7 +41,9 @@ public:
     // Cuts the file to its first n records (a rollback puts a log back to its old length).
     void truncate_records(std::int64_t n, std::source_location where = std::source_location::current());
 
-    // The record buffer of rule 8.
+    // The file's one record buffer: a read fills it, a write sends it whole, and setting a
+    // field changes only that field's bytes, so the fields a writer leaves alone keep the bytes
+    // of the last read.
     std::string& buffer() { return buffer_; }
     const std::string& buffer() const { return buffer_; }
 

@@ -166,7 +166,7 @@ TEST(RecordFile, AFieldOutsideTheRecordIsAnErrorNotAStrayWrite) {
     EXPECT_EQ(f.buffer(), std::string(40, '\0'));
 }
 
-// Rule 8: a writer that sets its own fields and writes record 1 back leaves every other byte
+// One record buffer: a writer that sets its own fields and writes record 1 back leaves every other byte
 // as it was read.
 TEST(RecordFile, WritingTheParameterRecordChangesOnlyTheFieldsSet) {
     using namespace parameter_fields;
