@@ -29,8 +29,6 @@ const char* const AMOUNT_TEMPLATE = "#######.##";
 // column, whose move then breaks the detail line in two and the page count with it. Such an
 // amount is printed in the same ten columns without its cents, as the PLU ranking prints its
 // large amounts.
-const char* const WIDE_AMOUNT_TEMPLATE = "##########";
-constexpr std::size_t AMOUNT_WIDTH = 10;
 const char* const MONTH_DAYS_TEMPLATE = "##";
 const char* const YEAR_DAYS_TEMPLATE = "###";
 const char* const TOTAL_TEMPLATE = "########.##";
@@ -47,9 +45,7 @@ constexpr double YEAR_DAYS_CAP = 365;
 // record cannot turn the rankings and the totals into garbage.
 double figure(double v) { return std::isfinite(v) ? v : 0.0; }
 
-const char* amount_template(double v) {
-    return render_template(AMOUNT_TEMPLATE, {v}).size() > AMOUNT_WIDTH ? WIDE_AMOUNT_TEMPLATE : AMOUNT_TEMPLATE;
-}
+std::string amount_template(double v) { return template_fitting(AMOUNT_TEMPLATE, v); }
 
 }  // namespace
 

@@ -30,6 +30,11 @@ constexpr ColumnHead COLUMN_HEADS[] = {
     {32, "DIAS"},  {37, "  FECHA  "}, {47, "HORA "}, {53, "                           "},
 };
 
+// Ten million or more does not fit the sales template: its "%" form would push the rest of the
+// row past column 80, where it wraps and breaks the table. Such a figure is listed in the same
+// twelve columns without its cents, as the rankings print their large amounts.
+constexpr const char* SALES_TEMPLATE = "#,###,###.##";
+
 constexpr const char* LIST_PROMPT = " <CR> para continuar   <C> para cancelar";
 constexpr const char* END_PROMPT = "Fin de archivo...  <C> para continuar ";
 
@@ -155,8 +160,9 @@ void list_drop_log(ConsoleState& s, RecordFile& log) {
 std::string drop_log_row(const DropLogRecord& e) {
     const std::string bar = cp("│");
     const std::string& d = e.drop_date;
+    const double sales = text_to_number(e.transferred_sales);
     return bar + e.entry_number + bar + e.emitter_number + bar + e.receptor_number + bar +
-           render_template("#,###,###.##", {text_to_number(e.transferred_sales)}) + bar +
+           render_template(template_fitting(SALES_TEMPLATE, sales), {sales}) + bar +
            render_template("###", {text_to_number(e.transferred_days)}) + " " + bar +
            d.substr(0, 2) + "-" + d.substr(2, 3) + "-" + d.substr(5, 2) + bar + e.drop_time + bar +
            std::string(27, ' ') + bar;

@@ -155,6 +155,11 @@ std::string render_template(std::string_view tmpl, std::initializer_list<double>
     return render_template(tmpl, std::span<const double>(values.begin(), values.size()));
 }
 
+std::string template_fitting(std::string_view tmpl, double value) {
+    if (render_template(tmpl, {value}).size() <= tmpl.size()) return std::string(tmpl);
+    return std::string(tmpl.size(), '#');
+}
+
 std::string number_to_text(double value, int size) {
     double v = size == 4 ? static_cast<double>(to_single(value)) : value;
     if (std::isnan(v)) return " NAN";
@@ -227,6 +232,18 @@ double round_whole(double value) {
 double floor_whole(double value) { return std::floor(value); }
 
 double truncate_whole(double value) { return std::trunc(value); }
+
+namespace {
+
+double round_scaled(double x, double scale, double nudge) {
+    return std::trunc(x > 0 ? x * scale + nudge : x * scale - nudge);
+}
+
+}  // namespace
+
+double round_scaled_amount(double x) { return round_scaled(x, 100, 0.4999999888241291); }
+
+double round_scaled_ten_thousandths(double x) { return round_scaled(x, 10000, 0.4999999873689376); }
 
 std::int16_t to_int16(double value, std::source_location where) {
     double r = round_whole(value);

@@ -17,6 +17,10 @@ namespace zevra {
 // start the template again. NaN and infinities never fit: "%NAN", "%INF", "%-INF".
 std::string render_template(std::string_view tmpl, std::span<const double> values);
 std::string render_template(std::string_view tmpl, std::initializer_list<double> values);
+// The template for one value in a column that must keep its width: `tmpl` (one numeric field)
+// while the value fits it, otherwise a run of "#" as wide as `tmpl`, which prints the value
+// without its cents and without grouping in the same columns.
+std::string template_fitting(std::string_view tmpl, double value);
 
 // Sign position (blank or "-"), then the value rounded to 7 (size 4) or 16 (size 8)
 // significant digits, no trailing zeros, no "0" before the point: " 5", "-.25", " .1000004".
@@ -32,6 +36,11 @@ double text_to_number(std::string_view text);
 double round_whole(double value);
 double floor_whole(double value);
 double truncate_whole(double value);
+// An amount in hundredths, halves taken toward zero: the truncation of x * 100 plus
+// 0.4999999888241291 (x > 0) or minus it (otherwise).
+double round_scaled_amount(double x);
+// The same in ten-thousandths, with 10000 and 0.4999999873689376.
+double round_scaled_ten_thousandths(double x);
 // The checked conversions: rounded as round_whole; NaN, infinities and values out of range are
 // run-time error 6 (overflow).
 std::int16_t to_int16(double value, std::source_location where = std::source_location::current());

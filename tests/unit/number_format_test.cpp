@@ -235,6 +235,38 @@ TEST(WholeNumbers, RoundingFloorAndTruncation) {
     EXPECT_EQ(round_whole(-INF), -INF);
 }
 
+TEST(WholeNumbers, ScaledAmountsTakeTheirHalvesTowardZero) {
+    // Binary fractions, so that every scaled value below is exact.
+    struct Case { double x, hundredths, ten_thousandths; } cases[] = {
+        {0.125, 12, 1250},          {0.375, 37, 3750},       {-0.125, -12, -1250},
+        {1.2578125, 126, 12578},    {-1.2578125, -126, -12578}, {0.015625, 2, 156},
+        {0.046875, 5, 469},         {-0.046875, -5, -469},   {2, 200, 20000},
+        {0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(round_scaled_amount(c.x), c.hundredths) << c.x;
+        EXPECT_EQ(round_scaled_ten_thousandths(c.x), c.ten_thousandths) << c.x;
+    }
+    // A scaled fraction of 0.500000012 lies between the two nudges: 0.4999999888241291 carries it
+    // over the next whole number, 0.4999999873689376 does not.
+    EXPECT_EQ(round_scaled_amount(0.12500000012), 13);
+    EXPECT_EQ(round_scaled_amount(-0.12500000012), -13);
+    EXPECT_EQ(round_scaled_ten_thousandths(0.0012500000012), 12);
+    EXPECT_EQ(round_scaled_ten_thousandths(-0.0012500000012), -12);
+}
+
+TEST(RenderTemplate, AFigureTooWideForItsColumnDropsItsCentsInTheSameWidth) {
+    struct Case { const char* tmpl; double value; const char* rendered; } cases[] = {
+        {"#######.##", 9999999.99, "9999999.99"},
+        {"#######.##", 10000000, "  10000000"},
+        {"#,###,###.##", 9999999.994, "9,999,999.99"},
+        {"#,###,###.##", 12345678.123, "    12345678"},
+        {"#,###,###.##", 123456789012.4, "123456789012"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(render_template(template_fitting(c.tmpl, c.value), {c.value}), c.rendered) << c.value;
+}
+
 int error_of(const std::function<void()>& f) {
     try {
         f();

@@ -75,6 +75,26 @@ TEST_F(Viewer, RowsShowTheFiguresAsNumbersAndTheDateWithDashes) {
     EXPECT_EQ(p.screen.at(7, 1).foreground(), 14);
 }
 
+TEST_F(Viewer, SalesOfTenMillionOrMoreStayInTheirColumnsWithoutCents) {
+    struct Case { const char* stored; const char* shown; } cases[] = {
+        {"09999999.994", "9,999,999.99"},  // the widest figure that keeps its cents
+        {"10000000.000", "    10000000"},
+        {"12345678.123", "    12345678"},
+    };
+    std::string bytes;
+    for (int k = 1; k <= 3; ++k) bytes += log_entry(k, "0001", "0002", cases[k - 1].stored, "031", "24Dic96", "18:05");
+    log(bytes);
+    type(p, "C");
+    run();
+    for (int k = 1; k <= 3; ++k) {
+        const int row = 5 + k;  // one screen row for each entry
+        EXPECT_EQ(p.row(row), cp437("│00000" + std::to_string(k) + "│0001│0002│" + cases[k - 1].shown +
+                                    "│ 31 │24-Dic-96│18:05│                           │"))
+            << cases[k - 1].stored;
+    }
+    EXPECT_EQ(p.row(9), bottom_rule());
+}
+
 TEST_F(Viewer, GarbageFiguresShowAsZeroAndNegativeOnesKeepTheirSign) {
     log(log_entry(1, "0001", "0002", "ABCDEFGHIJKL", "x1 ") + log_entry(2, "0001", "0002", "-000000100.5", "-02"));
     type(p, "C");
