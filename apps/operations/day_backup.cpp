@@ -44,6 +44,7 @@ public:
 
     void run() {
         run_operations_start(s_);
+        require_key_setting(s_.ctx.settings().accumulation_key_hash, "accumulation_key_hash");
         order1_.open("ORDER1.QUE", ORDER_RECORD_LENGTH);
         if (key_accepted()) backup_and_accumulate();
         locate(s_, 23, 2);

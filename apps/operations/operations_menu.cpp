@@ -75,6 +75,7 @@ public:
 
     void run() {
         run_operations_start(s_);
+        require_key_setting(s_.ctx.settings().operations_key_hash, "operations_key_hash");
         draw_screen();
         if (!operations_key_accepted()) end();
         entry_loop();
@@ -111,7 +112,10 @@ private:
         // The ORDERS box and the business date of each order file.
         int row = 5;
         for (const char* line : ORDERS_BOX) put_at(s_, row++, 66, 15, 7, utf8_to_cp437(line));
-        for (int n = 1; n <= 9; ++n) show_order_date(n);
+        // All nine cells are blanked before the first search, so that a search that fails
+        // leaves no cell of the column showing what lay there before.
+        for (int n = 1; n <= 9; ++n) blank_order_date(n);
+        for (int n = 1; n <= 9; ++n) write_order_date(n);
         // Labels, then the field boxes.
         for (std::size_t i = 0; i < ENTRIES.size(); ++i)
             put_at(s_, ENTRIES[i].row, i == INSTALL_DAY ? 22 : 3, 0, 7, ENTRIES[i].label);
@@ -125,11 +129,16 @@ private:
         put_at(s_, 7, 34, KEY_FG, KEY_BG, "      ");
     }
 
-    void show_order_date(int n) {
+    void blank_order_date(int n) { put_at(s_, 6 + n, 69, KEY_FG, KEY_BG, std::string(10, ' ')); }
+
+    void write_order_date(int n) {
         std::string name = "ORDER" + std::to_string(n) + ".QUE";
-        std::string shown = format_order_date(find_business_date(s_, name));
-        put_at(s_, 6 + n, 69, KEY_FG, KEY_BG, std::string(10, ' '));
-        put_at(s_, 6 + n, 69, KEY_FG, KEY_BG, shown);
+        put_at(s_, 6 + n, 69, KEY_FG, KEY_BG, format_order_date(find_business_date(s_, name)));
+    }
+
+    void show_order_date(int n) {
+        blank_order_date(n);
+        write_order_date(n);
     }
 
     bool operations_key_accepted() {

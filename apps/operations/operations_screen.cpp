@@ -36,6 +36,12 @@ void draw_accumulation_warning(ConsoleState& s) {
     for (const char* line : ACCUMULATION_WARNING) put_at(s, row++, 22, 15, 7, utf8_to_cp437(line));
 }
 
+void require_key_setting(const std::string& hash, const char* setting) {
+    if (hash.empty())
+        throw std::runtime_error(std::string("la clave del programa no está configurada: falta \"") + setting +
+                                 "\" en zevra.conf (zevra-setup la escribe)");
+}
+
 bool ask_program_key(ConsoleState& s, int box_row, int box_col, int key_length, const std::string& hash,
                      const char* setting, bool with_accumulation_warning) {
     TextScreenBuffer saved;
@@ -46,9 +52,7 @@ bool ask_program_key(ConsoleState& s, int box_row, int box_col, int key_length, 
     std::string typed = ask_key_box(s, box_row, box_col, 16, 15, key_length);
     restore_text_screen(s.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
     s.screen().set_colors(7, 0);
-    if (hash.empty())
-        throw std::runtime_error(std::string("la clave del programa no está configurada: falta \"") + setting +
-                                 "\" en zevra.conf (zevra-setup la escribe)");
+    require_key_setting(hash, setting);
     bool right = key_matches_hash(hash, typed);
     typed.assign(typed.size(), '\0');
     return right;

@@ -76,6 +76,22 @@ TEST(DayBackup, AWrongKeyOrNoValidDateStartsNothing) {
     }
 }
 
+TEST(DayBackup, AKeyThatIsNotSetStopsBeforeTheKeyBox) {
+    FakePlatform p;
+    p.install.write_file("ORDER1.QUE", order_file_of("122426"));
+    p.keyboard.type("ACUMULA");
+    try {
+        p.run(day_backup_main);
+        ADD_FAILURE() << "the program went on without its key";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("accumulation_key_hash"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(p.keyboard.keys_read(), 0);
+    EXPECT_EQ(p.row(6, 28, 49), std::string(22, ' '));
+    EXPECT_EQ(p.row(11, 22, 54), std::string(33, ' '));
+    EXPECT_TRUE(p.starter.starts.empty());
+}
+
 TEST(DayBackup, TheKeyPromptIsPutBackAfterTheSevenKeys) {
     FakePlatform p;
     p.settings.accumulation_key_hash = accumulation_hash();

@@ -188,6 +188,38 @@ TEST(OperationsMenu, AKeyThatIsNotSetStopsTheProgramWithAMessage) {
     EXPECT_THROW(m.run(), std::runtime_error);
 }
 
+TEST(OperationsMenu, AKeyThatIsNotSetStopsBeforeTheScreenAndTheKeyBox) {
+    Menu m;
+    m.p.settings.operations_key_hash.clear();
+    m.p.keyboard.type("opera1");
+    try {
+        m.run();
+        ADD_FAILURE() << "the program went on without its key";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("operations_key_hash"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(m.p.keyboard.keys_read(), 0);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(m.p.row(r), std::string(80, ' ')) << "row " << r;
+}
+
+TEST(OperationsMenu, AFailedDateSearchLeavesEveryOrdersCellBlanked) {
+    Menu m;
+    // ORDER5.QUE cannot be opened: its search ends the program through the handler.
+    std::filesystem::create_directory(m.p.install.file("ORDER5.QUE"));
+    m.p.keyboard.type("x");  // the key the error line waits for
+    m.run();
+    EXPECT_NE(m.p.row(23, 1, 19).find("Error en los datos"), std::string::npos);
+    EXPECT_EQ(m.p.row(7, 69, 78), "24-12-2026");
+    for (int row = 11; row <= 15; ++row)
+        for (int col = 69; col <= 78; ++col) {
+            const Cell cell = m.p.screen.at(row, col);
+            EXPECT_EQ(cell.ch, ' ') << row << "," << col;
+            EXPECT_EQ(cell.foreground(), 0) << row << "," << col;
+            EXPECT_EQ(cell.background(), 7) << row << "," << col;
+            EXPECT_TRUE(cell.blink()) << row << "," << col;
+        }
+}
+
 TEST(OperationsMenu, ScreenShowsTheOrderDatesLabelsAndTitle) {
     Menu m;
     m.p.keyboard.type("opera1");
