@@ -51,6 +51,7 @@ struct ConsoleState {
     double month_number = 0;
     std::string day_number_date;
     double day_number = 0;
+    double whole_years = 0;
 
     // Drawing.
     std::string center_text;

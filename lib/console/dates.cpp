@@ -60,18 +60,34 @@ void widen_header_year(ConsoleState& s) {
     s.header_year = (text_below(s.header_year, "80") ? "20" : "19") + s.header_year;
 }
 
-void date_to_day_number(ConsoleState& s) {
+namespace {
+
+// The day number of day_number_date with the year taken as `century` + its two digits;
+// `offset_quarters` is four times the constant subtracted from 365.25 y.
+double day_number_of(const ConsoleState& s, double century, double offset_quarters) {
     double d = text_to_number(characters(s.day_number_date, 5, 6));
     double m = text_to_number(characters(s.day_number_date, 3, 4));
-    double y = 2000 + text_to_number(characters(s.day_number_date, 1, 2));
+    double y = century + text_to_number(characters(s.day_number_date, 1, 2));
     double k = m > 2 ? 1 : 0;
     double leap = m > 2 && std::fmod(y, 4.0) == 0 ? 1 : 0;
-    // 365.25 y - 730499.25 and 30.55 m - 29.95 taken as (1461 y - 2921997) / 4 and
-    // (611 m - 599) / 20: the numerators are exact, so September's 245 does not come out as
-    // 244.99999.
-    double years = std::floor((1461 * y - 2921997) / 4);
+    // 365.25 y - c and 30.55 m - 29.95 taken as (1461 y - 4c) / 4 and (611 m - 599) / 20: the
+    // numerators are exact, so September's 245 does not come out as 244.99999.
+    double years = std::floor((1461 * y - offset_quarters) / 4);
     double months = std::floor((611 * m - 599) / 20);
-    s.day_number = years + months - 2 * k + d + leap;
+    return years + months - 2 * k + d + leap;
+}
+
+}  // namespace
+
+// 730499.25 makes 1 January 2000 day 1.
+void date_to_day_number(ConsoleState& s) { s.day_number = day_number_of(s, 2000, 2921997); }
+
+// 720272.25 makes 1 January 1972 day 1.
+void date_to_day_number_1972(ConsoleState& s) { s.day_number = day_number_of(s, 1900, 2881089); }
+
+void whole_years_between(ConsoleState& s) {
+    // As six-digit numbers YYMMDD, the years are the ten-thousands of the difference.
+    s.whole_years = std::floor((text_to_number(s.today_yymmdd) - text_to_number(s.check_date)) / 10000);
 }
 
 }  // namespace zevra

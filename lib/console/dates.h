@@ -18,6 +18,11 @@ void month_abbreviation_of_number(ConsoleState& s);
 void widen_header_year(ConsoleState& s);
 // day_number_date -> day_number (1 January 2000 is day 1).
 void date_to_day_number(ConsoleState& s);
+// day_number_date -> day_number, the year read as 1900 + its two digits (1 January 1972 is day 1).
+void date_to_day_number_1972(ConsoleState& s);
+// today_yymmdd and check_date, taken as numbers -> whole_years, the whole years from check_date
+// to today (negative when check_date lies after today).
+void whole_years_between(ConsoleState& s);
 
 // Text comparison of the date checks: byte by byte, a prefix is the smaller.
 bool text_below(std::string_view a, std::string_view b);

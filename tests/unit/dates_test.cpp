@@ -130,5 +130,39 @@ TEST(Dates, DayNumbersGrowByOneEveryDayFrom2000To2099) {
     }
 }
 
+TEST(Dates, DayNumbersFrom1972GrowByOneEveryDayTo1999) {
+    using namespace std::chrono;
+    FakePlatform p;
+    ConsoleState s(p.ctx);
+    double expected = 1;  // 1 January 1972 is day 1
+    for (sys_days d = year{1972} / January / 1; d <= sys_days(year{1999} / December / 31); d += days{1}) {
+        year_month_day ymd(d);
+        s.day_number_date = two(static_cast<unsigned>(static_cast<int>(ymd.year()) - 1900)) +
+                            two(static_cast<unsigned>(ymd.month())) + two(static_cast<unsigned>(ymd.day()));
+        date_to_day_number_1972(s);
+        ASSERT_EQ(s.day_number, expected) << s.day_number_date;
+        ++expected;
+    }
+}
+
+TEST(Dates, WholeYearsBetweenADateAndToday) {
+    FakePlatform p;
+    ConsoleState s(p.ctx);
+    struct Case { const char* today; const char* date; double years; } cases[] = {
+        {"261224", "001224", 26},  // the anniversary itself counts
+        {"261224", "011224", 25},
+        {"261224", "011225", 24},  // a day before the 25th anniversary
+        {"261224", "261224", 0},
+        {"261224", "261225", -1},  // a date after today: the whole number below
+        {"261224", "270101", -1},
+    };
+    for (const auto& c : cases) {
+        s.today_yymmdd = c.today;
+        s.check_date = c.date;
+        whole_years_between(s);
+        EXPECT_EQ(s.whole_years, c.years) << c.today << " " << c.date;
+    }
+}
+
 }  // namespace
 }  // namespace zevra
