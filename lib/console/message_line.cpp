@@ -45,6 +45,11 @@ constexpr int MESSAGE_WIDTH = 78;
 
 constexpr const char* PAUSE_PROMPT = "<CR> para continuar    <C > para cancelar ";
 constexpr int PAUSE_KEY_COL = 44;
+constexpr const char* CANCEL_ONLY_PROMPT = "<C> para cancelar ";
+constexpr const char* CONTINUE_CANCEL_PROMPT = " <CR> para continuar   <C> cancelar";
+constexpr int CONTINUE_CANCEL_KEY_COL = 39;
+constexpr const char* CONTINUE_CANCEL_BACK_PROMPT = "<CR> continuar   <C> cancelar   <ESC> regresar";
+constexpr int CONTINUE_CANCEL_BACK_KEY_COL = 50;
 constexpr const char* TRANSMIT_PROMPT = " <1> para transmitir ";
 constexpr int TRANSMIT_KEY_COL = 23;
 
@@ -65,6 +70,34 @@ void read_one_key(ConsoleState& s, int col) {
     s.field_type = 3;
     read_key_field(s);
     s.answer_key = s.typed_key;
+}
+
+// The pauses look only whether a "P" waits; any other key is taken and dropped.
+bool pause_requested(ConsoleState& s) {
+    auto key = s.keyboard().poll();
+    if (key && *key == Key::character('P')) return true;
+    s.pause_status = 3;
+    return false;
+}
+
+// The answer to a pause: "C" cancels; any other key goes on, on a new line.
+void settle_pause(ConsoleState& s, bool end_line) {
+    if (s.answer_key == Key::character('C')) {
+        s.pause_status = 1;
+        return;
+    }
+    if (end_line) s.screen().line_end();
+    s.pause_status = 2;
+}
+
+void ask_one_key_prompt(ConsoleState& s, const char* prompt, int key_col) {
+    clear_message_line_in_force(s);
+    set_color_preset(s, 14, 4);
+    write_line_at(s, MESSAGE_ROW, MESSAGE_COL, prompt);
+    normal_colours(s);
+    read_one_key(s, key_col);
+    set_color_white(s);
+    clear_message_line_in_force(s);
 }
 
 }  // namespace
@@ -163,11 +196,7 @@ void show_help_line(ConsoleState& s) {
 
 void check_print_pause(ConsoleState& s) {
     // Called once per record: it only looks whether a key waits, and drops any other key.
-    auto key = s.keyboard().poll();
-    if (!key || *key != Key::character('P')) {
-        s.pause_status = 3;
-        return;
-    }
+    if (!pause_requested(s)) return;
     set_color_preset(s, 14, 4);
     clear_message_line_in_force(s);
     write_line_at(s, MESSAGE_ROW, MESSAGE_COL, PAUSE_PROMPT);
@@ -191,6 +220,53 @@ void ask_transmit_key(ConsoleState& s) {
     normal_colours(s);
     read_one_key(s, TRANSMIT_KEY_COL);
     clear_message_line_in_force(s);
+}
+
+void clear_message_line(ConsoleState& s) {
+    s.message_text = std::string(MESSAGE_WIDTH, ' ');
+    show_plain_message(s);
+}
+
+void msg_error_entry_with_bell(ConsoleState& s) {
+    beep(s);
+    set_foreground_color(s, 30);
+    locate(s, MESSAGE_ROW, MESSAGE_COL);
+    write_text(s, s.message_text + " ");
+    s.answer_key = s.keyboard().wait();
+    normal_colours(s);
+    clear_message_line_in_force(s);
+    msg_printing(s);
+}
+
+void ask_continue_cancel_pause(ConsoleState& s) {
+    if (!pause_requested(s)) return;
+    s.screen().line_end();
+    set_color_preset(s, 14, 1);
+    write_text(s, CANCEL_ONLY_PROMPT);
+    s.answer_key = s.keyboard().wait();
+    normal_colours(s);
+    settle_pause(s, true);
+}
+
+void ask_continue_cancel_pause_blue(ConsoleState& s) {
+    if (!pause_requested(s)) return;
+    clear_message_line_in_force(s);
+    set_color_preset(s, 14, 1);
+    locate(s, MESSAGE_ROW, MESSAGE_COL);
+    write_text(s, PAUSE_PROMPT);
+    normal_colours(s);
+    read_one_key(s, PAUSE_KEY_COL);
+    set_color_white(s);
+    // The clear has ended the line already; a second line end on row 24 would scroll the
+    // whole screen up.
+    clear_message_line_in_force(s);
+    settle_pause(s, false);
+}
+
+void ask_continue_cancel(ConsoleState& s) { ask_one_key_prompt(s, CONTINUE_CANCEL_PROMPT, CONTINUE_CANCEL_KEY_COL); }
+
+void ask_continue_cancel_back(ConsoleState& s) {
+    ask_one_key_prompt(s, CONTINUE_CANCEL_BACK_PROMPT, CONTINUE_CANCEL_BACK_KEY_COL);
 }
 
 }  // namespace zevra

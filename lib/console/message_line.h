@@ -72,5 +72,23 @@ void show_timed_entry(ConsoleState& s, std::string_view text);
 void show_plain_message(ConsoleState& s);
 // The plain kind ("Favor de esperar..."): blinking yellow on red, then show_plain_message.
 void show_plain_entry(ConsoleState& s, std::string_view text);
+// message_text = 78 blanks, then show_plain_message: the line cleared in the colours in force.
+void clear_message_line(ConsoleState& s);
+// The error entry of a report that goes on printing: bell, message_text and a blank at row 23,
+// column 2 in foreground 30 over the line as it is, one key into answer_key, then the line
+// cleared in 7 on 0 and msg_printing.
+void msg_error_entry_with_bell(ConsoleState& s);
+
+// The continue-or-cancel prompts. The two pauses poll for "P" as check_print_pause does and set
+// pause_status (1 "C", 2 any other key, 3 no pause); the other two return the key in answer_key.
+// Pause with no field: "<C> para cancelar " on the next line from its start, in 14 on 1.
+void ask_continue_cancel_pause(ConsoleState& s);
+// Pause with the prompt of check_print_pause in 14 on 1 and its field echoing in 7 on 0;
+// leaves 15 on 0 and shows no message after it.
+void ask_continue_cancel_pause_blue(ConsoleState& s);
+// " <CR> para continuar   <C> cancelar", field at row 23, column 39; leaves 15 on 0.
+void ask_continue_cancel(ConsoleState& s);
+// "<CR> continuar   <C> cancelar   <ESC> regresar", field at row 23, column 50; leaves 15 on 0.
+void ask_continue_cancel_back(ConsoleState& s);
 
 }  // namespace zevra

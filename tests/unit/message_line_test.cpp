@@ -239,5 +239,144 @@ TEST(TransmitKey, PromptInYellowOnRedKeyEchoedInWhiteOnBlack) {
     }
 }
 
+TEST(PlainMessage, ClearingTheLineWritesBlanksInTheColoursInForce) {
+    Console con;
+    con.fill('x', 2, 0);
+    set_color_preset(con.s, 14, 4);
+    clear_message_line(con.s);
+    const auto after = now(con);
+    EXPECT_EQ(con.s.message_text, std::string(78, ' '));
+    expect_blank_run(after, 2, 79, attr(14, 4));
+    EXPECT_EQ(after.text(23, 1, 1), "x");  // columns 1 and 80 lie outside the line
+    EXPECT_EQ(after.text(23, 80, 80), "x");
+    EXPECT_EQ(after.foreground, 7);
+    EXPECT_EQ(after.background, 0);
+}
+
+TEST(ErrorMessage, TheEntryWithTheBellWritesOverTheLineThenGoesBackToPrinting) {
+    Console con;
+    con.fill('x', 2, 0);
+    set_color_preset(con.s, 15, 1);
+    con.s.message_text = messages::ALREADY_EXISTS;
+    con.keys.type("k");
+    msg_error_entry_with_bell(con.s);
+    EXPECT_EQ(con.out.bells, 1);
+    const auto& waiting = con.keys.at_key.at(0);
+    EXPECT_EQ(waiting.text(23, 2, 14), "Ya existe... ");
+    for (int c = 2; c <= 14; ++c) EXPECT_EQ(waiting.at(23, c).attr, attr(30, 1)) << c;  // foreground only
+    EXPECT_EQ(waiting.text(23, 15, 80), std::string(66, 'x'));  // nothing cleared first
+    EXPECT_EQ(waiting.col, 15);
+    EXPECT_EQ(con.s.answer_key, Key::character('k'));
+    const auto after = now(con);
+    EXPECT_EQ(after.text(23, 2, 44), cp437("Está imprimiendo, Favor de esperar...      "));
+    for (int c = 2; c <= 44; ++c) EXPECT_EQ(after.at(23, c).attr, RED_BLINK) << c;
+    expect_blank_run(after, 45, 79, attr(7, 0));
+    EXPECT_EQ(after.foreground, 7);
+    EXPECT_EQ(after.background, 0);
+}
+
+// The two pauses of the continue-or-cancel family: only a capital P pauses, only a capital C
+// cancels, and any other answer goes on after a line end.
+TEST(ContinueCancel, ThePausesAnswerLikeThePrintPause) {
+    const Key ENTER = Key::character(13);
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        int status;
+        std::size_t keys_left;
+    } cases[] = {
+        {"no key", {}, 3, 0},
+        {"small p dropped", {Key::character('p'), Key::character('P')}, 3, 1},
+        {"P then C", {Key::character('P'), Key::character('C')}, 1, 0},
+        {"P then small c", {Key::character('P'), Key::character('c')}, 2, 0},
+        {"P then Enter", {Key::character('P'), ENTER}, 2, 0},
+    };
+    for (auto pause : {ask_continue_cancel_pause, ask_continue_cancel_pause_blue})
+        for (const auto& c : cases) {
+            Console con;
+            for (auto k : c.keys) con.keys.push(k);
+            locate(con.s, 10, 5);
+            pause(con.s);
+            EXPECT_EQ(con.s.pause_status, c.status) << c.name;
+            EXPECT_EQ(con.keys.remaining(), c.keys_left) << c.name;
+            if (c.status == 3) {
+                EXPECT_TRUE(con.out.writes.empty()) << c.name;
+            }
+        }
+}
+
+TEST(ContinueCancel, ThePauseWithoutFieldPromptsOnTheNextLine) {
+    for (const char* answer : {"PC", "Px"}) {
+        Console con;
+        con.keys.type(answer);
+        locate(con.s, 10, 5);
+        ask_continue_cancel_pause(con.s);
+        const auto& waiting = con.keys.at_key.at(1);
+        EXPECT_EQ(waiting.text(11, 1, 18), "<C> para cancelar ");
+        for (int c = 1; c <= 18; ++c) EXPECT_EQ(waiting.at(11, c).attr, attr(14, 1)) << c;
+        EXPECT_EQ(waiting.row, 11);
+        EXPECT_EQ(waiting.col, 19);
+        EXPECT_EQ(now(con).text(11, 19, 19), " ");  // the key is not echoed
+        EXPECT_EQ(con.screen().foreground(), 7);
+        EXPECT_EQ(con.screen().background(), 0);
+        // Going on ends the line; cancelling leaves the cursor after the prompt.
+        EXPECT_EQ(con.screen().cursor_row(), answer[1] == 'C' ? 11 : 12) << answer;
+        EXPECT_EQ(con.screen().cursor_col(), answer[1] == 'C' ? 19 : 1) << answer;
+    }
+}
+
+TEST(ContinueCancel, ThePauseInBlueEchoesInWhiteAndLeavesBrightWhite) {
+    Console con;
+    con.fill('x', 2, 0);
+    set_color_preset(con.s, 15, 0);
+    con.keys.push(Key::character('P'));
+    con.keys.push(Key::character(8));  // Backspace first is ignored by the field
+    con.keys.push(Key::character('x'));
+    ask_continue_cancel_pause_blue(con.s);
+    EXPECT_EQ(con.s.pause_status, 2);
+    const auto& waiting = con.keys.at_key.at(1);
+    EXPECT_EQ(waiting.text(23, 2, 43), "<CR> para continuar    <C > para cancelar ");
+    for (int c = 2; c <= 43; ++c) EXPECT_EQ(waiting.at(23, c).attr, attr(14, 1)) << c;
+    expect_blank_run(waiting, 44, 79, attr(15, 0));  // the first clear in the colours in force
+    EXPECT_EQ(waiting.col, 44);
+    bool echoed = false;
+    for (const auto& w : con.out.writes)
+        if (w.row == 23 && w.col == 44 && w.cell == Cell{'x', attr(7, 0)}) echoed = true;
+    EXPECT_TRUE(echoed);
+    const auto after = now(con);
+    expect_blank_run(after, 2, 79, attr(15, 0));  // no message follows
+    EXPECT_EQ(con.out.scrolls, 0);  // the line ended once, by the clear
+    EXPECT_EQ(after.foreground, 15);
+    EXPECT_EQ(after.background, 0);
+}
+
+TEST(ContinueCancel, TheTwoPromptsReadOneKeyAtTheirField) {
+    struct Case {
+        void (*prompt)(ConsoleState&);
+        std::string text;
+        int key_col;
+    } cases[] = {
+        {ask_continue_cancel, " <CR> para continuar   <C> cancelar", 39},
+        {ask_continue_cancel_back, "<CR> continuar   <C> cancelar   <ESC> regresar", 50},
+    };
+    for (const auto& c : cases)
+        for (Key k : {Key::character('C'), Key::character(13), Key::character(27), Key::character('7')}) {
+            Console con;
+            set_color_preset(con.s, 14, 1);
+            con.keys.push(k);
+            c.prompt(con.s);
+            EXPECT_EQ(con.s.answer_key, k) << c.text;
+            const auto& waiting = con.keys.at_key.at(0);
+            const int last = 1 + static_cast<int>(c.text.size());
+            EXPECT_EQ(waiting.text(23, 2, last), c.text);
+            for (int col = 2; col <= last; ++col) EXPECT_EQ(waiting.at(23, col).attr, attr(14, 4)) << col;
+            EXPECT_EQ(waiting.row, 23);
+            EXPECT_EQ(waiting.col, c.key_col);
+            expect_blank_run(now(con), 2, 79, attr(15, 0));
+            EXPECT_EQ(con.screen().foreground(), 15);
+            EXPECT_EQ(con.screen().background(), 0);
+        }
+}
+
 }  // namespace
 }  // namespace zevra::testing
