@@ -20,9 +20,9 @@ bool accepted_by_type(int type, int code) {
     return type == 2 && code == '.';
 }
 
-}  // namespace
-
-void read_key_field(ConsoleState& s) {
+// The older form differs in two points: Enter ends the screen line after the field (Esc does
+// not), and a full field does not end by itself but rings for every further character.
+void read_field(ConsoleState& s, bool old_form) {
     s.keyboard().assign_soft_keys();
     const int type = whole(s.field_type);
     s.buffer.clear();
@@ -34,7 +34,10 @@ void read_key_field(ConsoleState& s) {
         if (key.is_extended()) continue;
         s.typed_key = key;
         const int code = key.code;
-        if (ends_field(code)) return;
+        if (ends_field(code)) {
+            if (old_form && code == keys::ENTER) s.screen().line_end();
+            return;
+        }
         if (code == keys::BACKSPACE) {
             if (typed_count == 0) continue;
             s.screen().locate(whole(s.row), whole(s.col) + typed_count - 1);
@@ -51,8 +54,14 @@ void read_key_field(ConsoleState& s) {
         ++typed_count;
         s.buffer.push_back(static_cast<char>(code));
         s.screen().write(std::string(1, static_cast<char>(code)));
-        if (typed_count >= s.max_len) return;
+        if (!old_form && typed_count >= s.max_len) return;
     }
 }
+
+}  // namespace
+
+void read_key_field(ConsoleState& s) { read_field(s, false); }
+
+void read_key_field_old(ConsoleState& s) { read_field(s, true); }
 
 }  // namespace zevra

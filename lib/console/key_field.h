@@ -7,5 +7,8 @@ namespace zevra {
 // 2: also "."; 3: any character). Ends on Enter, Esc, the soft keys (codes 1, 2, 3) or a full
 // field. Results: buffer, typed_key. Assigns the soft keys F8-F10 for the rest of the run.
 void read_key_field(ConsoleState& s);
+// The older form of the same field: Enter also ends the screen line after the field (Esc does
+// not), and a full field takes no more characters but ends only on Enter, Esc or a soft key.
+void read_key_field_old(ConsoleState& s);
 
 }  // namespace zevra
