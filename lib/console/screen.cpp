@@ -1,8 +1,10 @@
 #include "console/screen.h"
 
+#include <chrono>
 #include <string>
 
 #include "console/dates.h"
+#include "console/key_field.h"
 #include "console/number_format.h"
 #include "platform/cp437.h"
 
@@ -29,34 +31,57 @@ std::string repeated(const std::string& glyph, int times) {
     return out;
 }
 
-// The two frames differ only in their right column and the band's first column and width.
+// The frames differ in their right column, last row, separator row and the band's rows,
+// first column and width. A row or width of 0 leaves that part out.
 struct FrameShape {
     int right_col;
     int last_row;
     int band_col;
     int band_width;
+    int separator_row = 4;
+    int band_first_row = 2;
+    int band_last_row = 3;
 };
 
-void draw_frame_lines(ConsoleState& s, const FrameShape& f) {
+struct FrameGlyphs {
+    const std::string& top_left;
+    const std::string& top_right;
+    const std::string& bottom_left;
+    const std::string& bottom_right;
+    const std::string& left_tee;
+    const std::string& right_tee;
+    const std::string& vertical;
+    const std::string& horizontal;
+};
+
+const FrameGlyphs LINE_GLYPHS{TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT,
+                              LEFT_TEE, RIGHT_TEE, VERTICAL,    HORIZONTAL};
+const FrameGlyphs BLOCK_GLYPHS{SOLID, SOLID, SOLID, SOLID, SOLID, SOLID, SOLID, SOLID};
+
+void draw_frame_lines(ConsoleState& s, const FrameShape& f, const FrameGlyphs& g = LINE_GLYPHS) {
     const int inner = f.right_col - 2;
     set_foreground_color(s, 15);
     set_color_preset(s, 14, 0);
-    write_line_at(s, 1, 1, TOP_LEFT);
-    write_line_at(s, 1, 2, repeated(HORIZONTAL, inner));
-    write_line_at(s, 1, f.right_col, TOP_RIGHT);
+    write_line_at(s, 1, 1, g.top_left);
+    write_line_at(s, 1, 2, repeated(g.horizontal, inner));
+    write_line_at(s, 1, f.right_col, g.top_right);
     for (int r = 2; r < f.last_row; ++r) {
-        write_line_at(s, r, 1, VERTICAL);
-        write_line_at(s, r, f.right_col, VERTICAL);
+        write_line_at(s, r, 1, g.vertical);
+        write_line_at(s, r, f.right_col, g.vertical);
     }
-    write_line_at(s, f.last_row, 1, BOTTOM_LEFT);
-    write_line_at(s, f.last_row, 2, repeated(HORIZONTAL, inner));
-    write_line_at(s, f.last_row, f.right_col, BOTTOM_RIGHT);
-    write_line_at(s, 4, 2, repeated(HORIZONTAL, inner));
-    write_line_at(s, 4, 1, LEFT_TEE);
-    write_line_at(s, 4, f.right_col, RIGHT_TEE);
+    write_line_at(s, f.last_row, 1, g.bottom_left);
+    write_line_at(s, f.last_row, 2, repeated(g.horizontal, inner));
+    write_line_at(s, f.last_row, f.right_col, g.bottom_right);
+    if (f.separator_row) {
+        write_line_at(s, f.separator_row, 2, repeated(g.horizontal, inner));
+        write_line_at(s, f.separator_row, 1, g.left_tee);
+        write_line_at(s, f.separator_row, f.right_col, g.right_tee);
+    }
+    if (!f.band_width) return;
     set_foreground_color(s, 7);
     set_color_preset(s, 1, 1);
-    for (int r = 2; r <= 3; ++r) write_line_at(s, r, f.band_col, repeated(SOLID, f.band_width));
+    for (int r = f.band_first_row; r <= f.band_last_row; ++r)
+        write_line_at(s, r, f.band_col, repeated(SOLID, f.band_width));
 }
 
 void write_centred(ConsoleState& s, double row, const std::string& text) {
@@ -165,6 +190,88 @@ void write_text(ConsoleState& s, std::string_view cp437_text) { s.screen().write
 void write_line_at(ConsoleState& s, double row, double col, std::string_view cp437_text) {
     locate(s, row, col);
     write_line(s, cp437_text);
+}
+
+namespace {
+
+constexpr int DOTTED_WAIT_POLLS = 5000;
+// The old loop's polls took about a millisecond each; the wait keeps that pace, in steps.
+constexpr int POLLS_PER_PAUSE = 50;
+constexpr int PAUSE_MS = 50;
+
+const char* const PRINTER_SETUP_BOX[] = {
+    "┌───────────────────────────────────────────────────────────┐",
+    "│                                                           │",
+    "│                   PREPARE EL IMPRESOR                     │",
+    "│                                                           │",
+    "│  Coloque papel de 132 columnas al principio de la hoja.   │",
+    "│  Encienda el impresor y póngalo en línea.                 │",
+    "│                                                           │",
+    "│  El reporte se imprime en modo condensado.                │",
+    "│                                                           │",
+    "│                                                           │",
+    "│ <CR> para continuar  <C> cancelar                         │",
+    "└───────────────────────────────────────────────────────────┘",
+};
+constexpr int PRINTER_SETUP_ROW = 7;
+constexpr int PRINTER_SETUP_COL = 10;
+constexpr int PRINTER_SETUP_KEY_ROW = 17;
+constexpr int PRINTER_SETUP_KEY_COL = 45;
+
+const std::string LOWER_HALF = utf8_to_cp437("▄");
+
+}  // namespace
+
+void wait_enter_dotted(ConsoleState& s) {
+    for (int poll = 1; poll <= DOTTED_WAIT_POLLS; ++poll) {
+        write_line_at(s, 23, 70, ".");
+        auto key = s.keyboard().poll();
+        if (key && *key == Key::character(keys::ENTER)) break;
+        if (poll % POLLS_PER_PAUSE == 0) {
+            s.screen().flush();
+            s.ctx.clock().sleep(std::chrono::milliseconds(PAUSE_MS));
+        }
+    }
+    beep(s);
+}
+
+void show_printer_setup_box(ConsoleState& s) {
+    set_color_preset(s, 14, 4);
+    int row = PRINTER_SETUP_ROW;
+    for (const char* line : PRINTER_SETUP_BOX) write_line_at(s, row++, PRINTER_SETUP_COL, utf8_to_cp437(line));
+    s.row = PRINTER_SETUP_KEY_ROW;
+    s.col = PRINTER_SETUP_KEY_COL;
+    s.max_len = 1;
+    s.field_type = 3;
+    read_key_field(s);
+    s.answer_key = s.typed_key;
+    set_color_preset(s, 7, 0);
+}
+
+void draw_box_variant(ConsoleState& s, BoxVariant variant) {
+    switch (variant) {
+    case BoxVariant::menu_frame_three_row_band:
+        draw_frame_lines(s, FrameShape{79, 21, 3, 75, 5, 2, 4});
+        break;
+    case BoxVariant::plain_box:
+        draw_frame_lines(s, FrameShape{80, 22, 0, 0, 0});
+        break;
+    case BoxVariant::block_frame:
+        draw_frame_lines(s, FrameShape{80, 22, 0, 0, 0}, BLOCK_GLYPHS);
+        break;
+    case BoxVariant::blue_screen:
+        set_color_preset(s, 1, 1);
+        for (int r = 1; r <= 23; ++r) write_line_at(s, r, 1, repeated(SOLID, 80));
+        break;
+    case BoxVariant::lower_half_bar:
+        // On the row the cursor is on, in the colours in force, which it leaves.
+        write_line_at(s, s.screen().cursor_row(), 2, repeated(LOWER_HALF, 77));
+        return;
+    case BoxVariant::header_box:
+        draw_frame_lines(s, FrameShape{80, 6, 0, 0, 0});
+        break;
+    }
+    set_color_preset(s, 7, 0);
 }
 
 }  // namespace zevra

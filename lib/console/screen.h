@@ -43,6 +43,25 @@ void draw_header(ConsoleState& s);
 // The header's last write. No rights text is known, so it draws nothing; leaves 7 on 0.
 void draw_rights_line(ConsoleState& s);
 
+// Up to 5000 polls of the keyboard for Enter, a "." at row 23, column 70 before each, then the
+// bell. Other keys are taken and dropped.
+void wait_enter_dotted(ConsoleState& s);
+// The printer-preparation notice, a box in 14 on 4 on rows 7 to 18 from column 10; one key of
+// any kind read at row 17, column 45 into answer_key. The box stays; leaves 7 on 0.
+void show_printer_setup_box(ConsoleState& s);
+
+enum class BoxVariant {
+    menu_frame_three_row_band,  // the menu frame with its separator on row 5, band rows 2-4
+    plain_box,                  // a line box over rows 1-22, columns 1-80
+    block_frame,                // the same box drawn in "█"
+    blue_screen,                // rows 1-23 painted solid blue
+    lower_half_bar,             // 77 "▄" from column 2 of the cursor's row
+    header_box,                 // a line box over rows 1-6, columns 1-80
+};
+// The frames in yellow on black (the menu frame's band in blue) and the blue screen leave 7 on
+// 0; the bar is drawn in the colours in force and leaves them.
+void draw_box_variant(ConsoleState& s, BoxVariant variant);
+
 // Every library write of a text: the text at the cursor, then a line end.
 void write_line(ConsoleState& s, std::string_view cp437_text);
 // The text at the cursor without a line end.

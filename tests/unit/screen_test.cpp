@@ -261,5 +261,135 @@ TEST(ScreenPrimitives, FormFeedGoesToThePrinterWithALineEnd) {
     EXPECT_EQ(con.p.printer.bytes, "\f\r\n");
 }
 
+struct RowShape {
+    std::string glyphs;  // UTF-8, 80 cells
+    std::string colours;
+};
+
+// Rows 1 to 25 of a screen filled with "x" in 2 on 0, changed where an operation draws.
+std::vector<RowShape> untouched_screen() { return std::vector<RowShape>(25, RowShape{times("x", 80), std::string(80, '.')}); }
+
+void box_rows(std::vector<RowShape>& rows, int first, int last, int right_col, const std::string& top_left,
+              const std::string& horizontal, const std::string& top_right, const std::string& vertical,
+              const std::string& bottom_left, const std::string& bottom_right) {
+    const int inner = right_col - 2;
+    const std::string rest = times("x", 80 - right_col), rest_colours(static_cast<std::size_t>(80 - right_col), '.');
+    const std::string line_colours = std::string(static_cast<std::size_t>(right_col), 'Y') + rest_colours;
+    rows[first - 1] = {top_left + times(horizontal, inner) + top_right + rest, line_colours};
+    for (int r = first + 1; r < last; ++r)
+        rows[r - 1] = {vertical + times("x", inner) + vertical + rest,
+                       "Y" + std::string(static_cast<std::size_t>(inner), '.') + "Y" + rest_colours};
+    rows[last - 1] = {bottom_left + times(horizontal, inner) + bottom_right + rest, line_colours};
+}
+
+TEST(ScreenFrames, TheSixFurtherFramesAndBars) {
+    struct Case {
+        const char* name;
+        BoxVariant variant;
+        std::vector<RowShape> rows;
+        int fg_after, bg_after;
+    };
+    std::vector<Case> cases;
+    {
+        auto rows = untouched_screen();
+        box_rows(rows, 1, 21, 79, "┌", "─", "┐", "│", "└", "┘");
+        rows[4] = {"├" + times("─", 77) + "┤x", std::string(79, 'Y') + "."};  // separator on row 5
+        for (int r = 2; r <= 4; ++r)  // a three-row band over columns 3 to 77
+            rows[r - 1] = {"│x" + times("█", 75) + "x│x", "Y." + std::string(75, 'B') + ".Y."};
+        cases.push_back({"menu frame, separator on row 5", BoxVariant::menu_frame_three_row_band, rows, 7, 0});
+    }
+    {
+        auto rows = untouched_screen();
+        box_rows(rows, 1, 22, 80, "┌", "─", "┐", "│", "└", "┘");
+        cases.push_back({"plain box of rows 1 to 22", BoxVariant::plain_box, rows, 7, 0});
+    }
+    {
+        auto rows = untouched_screen();
+        box_rows(rows, 1, 22, 80, "█", "█", "█", "█", "█", "█");
+        cases.push_back({"frame of block characters", BoxVariant::block_frame, rows, 7, 0});
+    }
+    {
+        auto rows = untouched_screen();
+        for (int r = 1; r <= 23; ++r) rows[r - 1] = {times("█", 80), std::string(80, 'B')};
+        cases.push_back({"rows 1 to 23 solid blue", BoxVariant::blue_screen, rows, 7, 0});
+    }
+    {
+        auto rows = untouched_screen();
+        rows[11] = {"x" + times("▄", 77) + "xx", "." + std::string(77, 'R') + ".."};
+        cases.push_back({"bar on the cursor's row", BoxVariant::lower_half_bar, rows, 4, 7});
+    }
+    {
+        auto rows = untouched_screen();
+        box_rows(rows, 1, 6, 80, "┌", "─", "┐", "│", "└", "┘");
+        cases.push_back({"six-row header box", BoxVariant::header_box, rows, 7, 0});
+    }
+    std::map<char, std::uint8_t> legend = FRAME_LEGEND;
+    legend['R'] = attr(4, 7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Console con;
+        con.fill('x', 2, 0);
+        set_color_preset(con.s, 4, 7);
+        locate(con.s, 12, 40);
+        draw_box_variant(con.s, c.variant);
+        for (int r = 1; r <= 25; ++r) expect_row(con.screen(), r, c.rows[r - 1].glyphs, c.rows[r - 1].colours, legend);
+        EXPECT_EQ(con.screen().foreground(), c.fg_after);
+        EXPECT_EQ(con.screen().background(), c.bg_after);
+        EXPECT_EQ(con.out.scrolls, 0);
+    }
+}
+
+TEST(ScreenPrimitives, TheDottedWaitPollsForEnterAtMost5000Times) {
+    const Key ENTER = Key::character(13), NONE = ScriptedKeyboard::NO_KEY;
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        int dots;
+        std::size_t keys_left;
+    } cases[] = {
+        {"Enter at the third poll", {NONE, NONE, ENTER, Key::character('z')}, 3, 1},
+        {"other keys are dropped", {Key::character('a'), Key::character(27), ENTER}, 3, 0},
+        {"no Enter", {}, 5000, 0},
+    };
+    for (const auto& c : cases) {
+        Console con;
+        for (auto k : c.keys) con.keys.push(k);
+        wait_enter_dotted(con.s);
+        int dots = 0;
+        for (const auto& w : con.out.writes) {
+            EXPECT_TRUE(w.row == 23 && w.col == 70 && w.cell.ch == '.') << c.name;
+            ++dots;
+        }
+        EXPECT_EQ(dots, c.dots) << c.name;
+        EXPECT_EQ(con.keys.remaining(), c.keys_left) << c.name;
+        EXPECT_EQ(con.out.bells, 1) << c.name;  // after the wait, whichever way it ended
+        EXPECT_EQ(con.screen().cursor_row(), 3) << c.name;
+    }
+}
+
+TEST(ScreenPrimitives, ThePrinterSetupBoxReadsOneKeyAtRow17Column45) {
+    for (Key k : {Key::character('C'), Key::character(13), Key::character(27), Key::character('9')}) {
+        Console con;
+        con.fill('x', 2, 0);
+        con.keys.push(Key::character(8));  // Backspace first is no answer
+        con.keys.push(k);
+        show_printer_setup_box(con.s);
+        EXPECT_EQ(con.s.answer_key, k);
+        const auto& waiting = con.keys.at_key.at(0);
+        EXPECT_EQ(waiting.row, 17);
+        EXPECT_EQ(waiting.col, 45);
+        // The box fills rows 7 to 18 from column 10 and nothing outside them.
+        for (int r = 1; r <= 25; ++r)
+            for (int col = 1; col <= 80; ++col) {
+                const bool inside = r >= 7 && r <= 18 && col >= 10 && col <= 70;
+                EXPECT_EQ(waiting.at(r, col).attr, inside ? attr(14, 4) : attr(2, 0)) << r << "," << col;
+            }
+        EXPECT_EQ(waiting.text(7, 10, 10), cp437("┌"));
+        EXPECT_EQ(waiting.text(18, 10, 10), cp437("└"));
+        EXPECT_EQ(con.screen().foreground(), 7);
+        EXPECT_EQ(con.screen().background(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace zevra::testing
