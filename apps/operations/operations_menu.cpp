@@ -75,8 +75,10 @@ public:
 
     void run() {
         run_operations_start(s_);
-        require_key_setting(s_.ctx.settings().operations_key_hash, "operations_key_hash");
         draw_screen();
+        // Over the drawn menu, so that the message stands below it; but before the key box, so
+        // that nobody types a key that cannot be checked.
+        require_key_setting(s_.ctx.settings().operations_key_hash, "operations_key_hash");
         if (!operations_key_accepted()) end();
         entry_loop();
     }

@@ -39,8 +39,8 @@ TEST(OperationsMenu, ConsultingAReportOpensTheEditorOnTheStandInsNote) {
 }
 
 // A failure that ends the program with the platform's own message (here an installation whose
-// operations key was never set up) shows that message on lines of its own below the menu, not
-// in the middle of the menu's frame where the cursor stood.
+// operations key was never set up, found before the key is asked) shows that message on lines
+// of its own below the menu, not in the middle of the menu's frame where the cursor stood.
 TEST(OperationsMenu, AFailureMessageIsShownBelowTheMenuReadable) {
     DemoInstallation demo("RESTAURANTE LA PRUEBA");
     fs::path conf = demo.root / "zevra.conf";
@@ -53,13 +53,11 @@ TEST(OperationsMenu, AFailureMessageIsShownBelowTheMenuReadable) {
     std::ofstream(conf, std::ios::trunc) << kept;
     auto s = demo.start("OPSZVR");
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
-    ASSERT_TRUE(s->wait_settled());
-    s->send("OPERA1");
     auto status = s->wait_exit();
     ASSERT_TRUE(status.has_value()) << s->dump();
     EXPECT_NE(*status, 0);
     EXPECT_TRUE(s->cooked_mode());
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(s->row_text(r).find("Clave de acceso:"), std::string::npos) << s->dump();
     int message_row = 0;
     for (int r = 1; r <= 25; ++r)
         if (s->row_text(r).find("OPSZVR: la clave del programa no est") != std::string::npos) message_row = r;

@@ -188,7 +188,7 @@ TEST(OperationsMenu, AKeyThatIsNotSetStopsTheProgramWithAMessage) {
     EXPECT_THROW(m.run(), std::runtime_error);
 }
 
-TEST(OperationsMenu, AKeyThatIsNotSetStopsBeforeTheScreenAndTheKeyBox) {
+TEST(OperationsMenu, AKeyThatIsNotSetStopsBeforeTheKeyBox) {
     Menu m;
     m.p.settings.operations_key_hash.clear();
     m.p.keyboard.type("opera1");
@@ -199,7 +199,8 @@ TEST(OperationsMenu, AKeyThatIsNotSetStopsBeforeTheScreenAndTheKeyBox) {
         EXPECT_NE(std::string(e.what()).find("operations_key_hash"), std::string::npos) << e.what();
     }
     EXPECT_EQ(m.p.keyboard.keys_read(), 0);
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(m.p.row(r), std::string(80, ' ')) << "row " << r;
+    EXPECT_EQ(m.p.row(7, 69, 78), "24-12-2026");  // the menu is drawn
+    EXPECT_EQ(m.p.row(11, 29, 50), testing::cp437("██████████████████████"));  // the menu where the key box goes
 }
 
 TEST(OperationsMenu, AFailedDateSearchLeavesEveryOrdersCellBlanked) {
