@@ -64,4 +64,13 @@ void read_key_field(ConsoleState& s) { read_field(s, false); }
 
 void read_key_field_old(ConsoleState& s) { read_field(s, true); }
 
+void read_one_key(ConsoleState& s, double row, double col) {
+    s.row = row;
+    s.col = col;
+    s.max_len = 1;
+    s.field_type = 3;
+    read_key_field(s);
+    s.answer_key = s.typed_key;
+}
+
 }  // namespace zevra

@@ -62,14 +62,18 @@ constexpr int TIMED_DOT_COL = 70;
 
 void normal_colours(ConsoleState& s) { set_color_preset(s, 7, 0); }
 
-// The one-key fields of the prompts: row 23, one character of any kind.
-void read_one_key(ConsoleState& s, int col) {
-    s.row = MESSAGE_ROW;
-    s.col = col;
-    s.max_len = 1;
-    s.field_type = 3;
-    read_key_field(s);
-    s.answer_key = s.typed_key;
+// The one-key fields of the prompts are on row 23.
+void read_one_key(ConsoleState& s, int col) { read_one_key(s, MESSAGE_ROW, col); }
+
+// After a clear in the colours in force, the prompt at row 23, column 2 in its own colours,
+// then its one-key field echoing in 7 on 0.
+void prompt_and_read_key(ConsoleState& s, int fg, int bg, const char* prompt, int key_col) {
+    clear_message_line_in_force(s);
+    set_color_preset(s, fg, bg);
+    locate(s, MESSAGE_ROW, MESSAGE_COL);
+    write_text(s, prompt);
+    normal_colours(s);
+    read_one_key(s, key_col);
 }
 
 // The pauses look only whether a "P" waits; any other key is taken and dropped.
@@ -91,11 +95,7 @@ void settle_pause(ConsoleState& s, bool end_line) {
 }
 
 void ask_one_key_prompt(ConsoleState& s, const char* prompt, int key_col) {
-    clear_message_line_in_force(s);
-    set_color_preset(s, 14, 4);
-    write_line_at(s, MESSAGE_ROW, MESSAGE_COL, prompt);
-    normal_colours(s);
-    read_one_key(s, key_col);
+    prompt_and_read_key(s, 14, 4, prompt, key_col);
     set_color_white(s);
     clear_message_line_in_force(s);
 }
@@ -213,12 +213,7 @@ void check_print_pause(ConsoleState& s) {
 }
 
 void ask_transmit_key(ConsoleState& s) {
-    clear_message_line_in_force(s);
-    set_color_preset(s, 14, 4);
-    locate(s, MESSAGE_ROW, MESSAGE_COL);
-    write_text(s, TRANSMIT_PROMPT);
-    normal_colours(s);
-    read_one_key(s, TRANSMIT_KEY_COL);
+    prompt_and_read_key(s, 14, 4, TRANSMIT_PROMPT, TRANSMIT_KEY_COL);
     clear_message_line_in_force(s);
 }
 
@@ -250,12 +245,7 @@ void ask_continue_cancel_pause(ConsoleState& s) {
 
 void ask_continue_cancel_pause_blue(ConsoleState& s) {
     if (!pause_requested(s)) return;
-    clear_message_line_in_force(s);
-    set_color_preset(s, 14, 1);
-    locate(s, MESSAGE_ROW, MESSAGE_COL);
-    write_text(s, PAUSE_PROMPT);
-    normal_colours(s);
-    read_one_key(s, PAUSE_KEY_COL);
+    prompt_and_read_key(s, 14, 1, PAUSE_PROMPT, PAUSE_KEY_COL);
     set_color_white(s);
     // The clear has ended the line already; a second line end on row 24 would scroll the
     // whole screen up.

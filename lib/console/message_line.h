@@ -1,6 +1,6 @@
 #pragma once
 // Row 23, columns 2 to 79: error messages (bell, wait for one key), status messages, timed
-// messages, help lines and the two one-key prompts of the reports and forms. Every operation
+// messages, help lines and the one-key prompts of the reports and forms. Every operation
 // leaves known colours in force (7 on 0, or 15 on 0 after the help line): callers rely on them.
 #include <string_view>
 

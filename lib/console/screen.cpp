@@ -239,12 +239,7 @@ void show_printer_setup_box(ConsoleState& s) {
     set_color_preset(s, 14, 4);
     int row = PRINTER_SETUP_ROW;
     for (const char* line : PRINTER_SETUP_BOX) write_line_at(s, row++, PRINTER_SETUP_COL, utf8_to_cp437(line));
-    s.row = PRINTER_SETUP_KEY_ROW;
-    s.col = PRINTER_SETUP_KEY_COL;
-    s.max_len = 1;
-    s.field_type = 3;
-    read_key_field(s);
-    s.answer_key = s.typed_key;
+    read_one_key(s, PRINTER_SETUP_KEY_ROW, PRINTER_SETUP_KEY_COL);
     set_color_preset(s, 7, 0);
 }
 

@@ -115,34 +115,29 @@ TEST(Dates, DayNumbersOfTheWorkedExamples) {
 
 std::string two(unsigned v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); }
 
-TEST(Dates, DayNumbersGrowByOneEveryDayFrom2000To2099) {
+// Every day from 1 January of the first year to 31 December of the last, the day number one
+// more than the day before, the first day being day 1.
+void expect_consecutive_day_numbers(int first_year, int last_year, int century, void (*routine)(ConsoleState&)) {
     using namespace std::chrono;
     FakePlatform p;
     ConsoleState s(p.ctx);
     double expected = 1;
-    for (sys_days d = year{2000} / January / 1; d <= sys_days(year{2099} / December / 31); d += days{1}) {
+    for (sys_days d = year{first_year} / January / 1; d <= sys_days(year{last_year} / December / 31); d += days{1}) {
         year_month_day ymd(d);
-        s.day_number_date = two(static_cast<unsigned>(static_cast<int>(ymd.year()) - 2000)) +
+        s.day_number_date = two(static_cast<unsigned>(static_cast<int>(ymd.year()) - century)) +
                             two(static_cast<unsigned>(ymd.month())) + two(static_cast<unsigned>(ymd.day()));
-        date_to_day_number(s);
+        routine(s);
         ASSERT_EQ(s.day_number, expected) << s.day_number_date;
         ++expected;
     }
 }
 
+TEST(Dates, DayNumbersGrowByOneEveryDayFrom2000To2099) {
+    expect_consecutive_day_numbers(2000, 2099, 2000, date_to_day_number);
+}
+
 TEST(Dates, DayNumbersFrom1972GrowByOneEveryDayTo1999) {
-    using namespace std::chrono;
-    FakePlatform p;
-    ConsoleState s(p.ctx);
-    double expected = 1;  // 1 January 1972 is day 1
-    for (sys_days d = year{1972} / January / 1; d <= sys_days(year{1999} / December / 31); d += days{1}) {
-        year_month_day ymd(d);
-        s.day_number_date = two(static_cast<unsigned>(static_cast<int>(ymd.year()) - 1900)) +
-                            two(static_cast<unsigned>(ymd.month())) + two(static_cast<unsigned>(ymd.day()));
-        date_to_day_number_1972(s);
-        ASSERT_EQ(s.day_number, expected) << s.day_number_date;
-        ++expected;
-    }
+    expect_consecutive_day_numbers(1972, 1999, 1900, date_to_day_number_1972);  // 1 January 1972 is day 1
 }
 
 TEST(Dates, WholeYearsBetweenADateAndToday) {

@@ -22,7 +22,29 @@ struct FieldCase {
     int bells;
     int cursor_col;
     std::size_t keys_left = 0;
+    int cursor_row = 10;
 };
+
+// Runs one case with the field at row 10, column 20, drawn first as "_".
+void expect_field(void (*read)(ConsoleState&), const FieldCase& c) {
+    Console con;
+    write_line_at(con.s, 10, 20, std::string(static_cast<std::size_t>(c.max_len), '_'));
+    con.out.bells = 0;
+    for (auto k : c.keys) con.keys.push(k);
+    con.s.row = 10;
+    con.s.col = 20;
+    con.s.max_len = c.max_len;
+    con.s.field_type = c.type;
+    read(con.s);
+    EXPECT_EQ(con.s.buffer, c.buffer) << c.name;
+    EXPECT_EQ(con.s.typed_key, c.typed_key) << c.name;
+    EXPECT_EQ(con.screen().text(10, 20, 19 + c.max_len), c.cells) << c.name;
+    EXPECT_EQ(con.out.bells, c.bells) << c.name;
+    EXPECT_EQ(con.screen().cursor_row(), c.cursor_row) << c.name;
+    EXPECT_EQ(con.screen().cursor_col(), c.cursor_col) << c.name;
+    EXPECT_EQ(con.keys.remaining(), c.keys_left) << c.name;
+    EXPECT_TRUE(con.keys.soft_keys_assigned()) << c.name;
+}
 
 TEST(KeyField, KeyScripts) {
     const std::vector<FieldCase> cases = {
@@ -45,69 +67,25 @@ TEST(KeyField, KeyScripts) {
         {"keys without a character are passed over", 1, 2,
          {Key::extended(scan::LEFT), Key::extended(scan::F1), ch('4'), ENTER}, "4", ENTER, "4_", 0, 21},
     };
-    for (const auto& c : cases) {
-        Console con;
-        write_line_at(con.s, 10, 20, std::string(static_cast<std::size_t>(c.max_len), '_'));
-        con.out.bells = 0;
-        for (auto k : c.keys) con.keys.push(k);
-        con.s.row = 10;
-        con.s.col = 20;
-        con.s.max_len = c.max_len;
-        con.s.field_type = c.type;
-        read_key_field(con.s);
-        EXPECT_EQ(con.s.buffer, c.buffer) << c.name;
-        EXPECT_EQ(con.s.typed_key, c.typed_key) << c.name;
-        EXPECT_EQ(con.screen().text(10, 20, 19 + c.max_len), c.cells) << c.name;
-        EXPECT_EQ(con.out.bells, c.bells) << c.name;
-        EXPECT_EQ(con.screen().cursor_row(), 10) << c.name;
-        EXPECT_EQ(con.screen().cursor_col(), c.cursor_col) << c.name;
-        EXPECT_EQ(con.keys.remaining(), c.keys_left) << c.name;
-        EXPECT_TRUE(con.keys.soft_keys_assigned()) << c.name;
-    }
+    for (const auto& c : cases) expect_field(read_key_field, c);
 }
 
 TEST(KeyField, TheOldFormEndsTheLineOnEnterAndNeverEndsWhenFull) {
-    struct Case {
-        const char* name;
-        int type, max_len;
-        std::vector<Key> keys;
-        std::string buffer;
-        Key typed_key;
-        std::string cells;
-        int bells;
-        int cursor_row, cursor_col;
-    } cases[] = {
-        {"Enter ends the screen line", 1, 2, {ch('5'), ENTER}, "5", ENTER, "5_", 0, 11, 1},
-        {"Enter first ends the line too", 1, 2, {ENTER}, "", ENTER, "__", 0, 11, 1},
-        {"Esc does not end the line", 1, 2, {ch('5'), ESC}, "5", ESC, "5_", 0, 10, 21},
+    // Enter leaves the cursor at the start of row 11; every other ending leaves it on row 10.
+    const std::vector<FieldCase> cases = {
+        {"Enter ends the screen line", 1, 2, {ch('5'), ENTER}, "5", ENTER, "5_", 0, 1, 0, 11},
+        {"Enter first ends the line too", 1, 2, {ENTER}, "", ENTER, "__", 0, 1, 0, 11},
+        {"Esc does not end the line", 1, 2, {ch('5'), ESC}, "5", ESC, "5_", 0, 21},
         {"a full field rings until Enter", 1, 2, {ch('1'), ch('2'), ch('9'), ch('8'), ENTER}, "12", ENTER, "12",
-         2, 11, 1},
-        {"a full field ends on Esc", 3, 1, {ch('q'), ch('r'), ESC}, "q", ESC, "q", 1, 10, 21},
+         2, 1, 0, 11},
+        {"a full field ends on Esc", 3, 1, {ch('q'), ch('r'), ESC}, "q", ESC, "q", 1, 21},
         {"a full field ends on a soft key", 1, 2, {ch('1'), ch('2'), Key::extended(scan::F10)}, "12",
-         Key::character(3), "12", 0, 10, 22},
+         Key::character(3), "12", 0, 22},
         {"Backspace on a full field takes the last back", 1, 2, {ch('1'), ch('2'), BS, ch('4'), ENTER}, "14",
-         ENTER, "14", 0, 11, 1},
-        {"the type filter still rings", 1, 2, {ch('a'), ch('7'), ESC}, "7", ESC, "7_", 1, 10, 21},
+         ENTER, "14", 0, 1, 0, 11},
+        {"the type filter still rings", 1, 2, {ch('a'), ch('7'), ESC}, "7", ESC, "7_", 1, 21},
     };
-    for (const auto& c : cases) {
-        Console con;
-        write_line_at(con.s, 10, 20, std::string(static_cast<std::size_t>(c.max_len), '_'));
-        con.out.bells = 0;
-        for (auto k : c.keys) con.keys.push(k);
-        con.s.row = 10;
-        con.s.col = 20;
-        con.s.max_len = c.max_len;
-        con.s.field_type = c.type;
-        read_key_field_old(con.s);
-        EXPECT_EQ(con.s.buffer, c.buffer) << c.name;
-        EXPECT_EQ(con.s.typed_key, c.typed_key) << c.name;
-        EXPECT_EQ(con.screen().text(10, 20, 19 + c.max_len), c.cells) << c.name;
-        EXPECT_EQ(con.out.bells, c.bells) << c.name;
-        EXPECT_EQ(con.screen().cursor_row(), c.cursor_row) << c.name;
-        EXPECT_EQ(con.screen().cursor_col(), c.cursor_col) << c.name;
-        EXPECT_EQ(con.keys.remaining(), 0u) << c.name;
-        EXPECT_TRUE(con.keys.soft_keys_assigned()) << c.name;
-    }
+    for (const auto& c : cases) expect_field(read_key_field_old, c);
 }
 
 TEST(KeyField, EchoesInTheColoursInForceAndLeavesThem) {
