@@ -195,7 +195,8 @@ void write_line_at(ConsoleState& s, double row, double col, std::string_view cp4
 namespace {
 
 constexpr int DOTTED_WAIT_POLLS = 5000;
-// The old loop's polls took about a millisecond each; the wait keeps that pace, in steps.
+// A poll of today's keyboard takes no time: the polls are paced to about five seconds in all,
+// in steps, so that there is time to press Enter.
 constexpr int POLLS_PER_PAUSE = 50;
 constexpr int PAUSE_MS = 50;
 
