@@ -69,29 +69,52 @@ std::string WaiterRankRecord::encode() const {
     return b;
 }
 
-void open_rank_file(RankWorkFile& work) {
-    ProgramContext& ctx = work.ctx;
-    // A drive byte that is no letter would otherwise name an odd file in the program
-    // directory; the old system refused such a name.
-    guard(ctx, [&] {
+namespace {
+
+// A drive byte that is no letter would otherwise name an odd file in the program directory;
+// the old system refused such a name.
+void check_drive(RankWorkFile& work) {
+    guard(work.ctx, [&] {
         if (!std::isalpha(static_cast<unsigned char>(work.drive)))
             raise_error(errors::BAD_FILE_NAME, "unidad de trabajo " + std::to_string(static_cast<unsigned char>(work.drive)));
     });
-    work.file.open(work.drive_path(), work.record_length());
+}
+
+// The pass's file takes the work file's name in one step: a report reading the work file
+// sees one whole pass, ours or another's, and a link planted at the name is replaced, never
+// followed.
+void name_pass_file(RankWorkFile& work) {
+    ProgramContext& ctx = work.ctx;
+    guard(ctx, [&] { ctx.files().rename(work.own, ctx.paths().resolve(work.drive_path())); });
+    work.own.clear();
+}
+
+}  // namespace
+
+RankWorkFile::~RankWorkFile() {
+    if (own.empty()) return;
+    file.close();
+    try {
+        ctx.files().remove(own);
+    } catch (const RuntimeError&) {
+        // Left as a hidden file beside the work file; it disturbs no later run.
+    }
 }
 
 void start_rank_file(RankWorkFile& work) {
     ProgramContext& ctx = work.ctx;
-    open_rank_file(work);
+    check_drive(work);
     work.file.close();
-    // The file is deleted where it lies, on the work drive, so that every pass starts empty
-    // whatever the current drive is.
-    guard(ctx, [&] { ctx.files().remove(ctx.paths().resolve(work.drive_path())); });
-    open_rank_file(work);
+    if (!work.own.empty()) {
+        guard(ctx, [&] { ctx.files().remove(work.own); });
+        work.own.clear();
+    }
+    work.file.create_unique(work.drive_path(), work.record_length());
+    work.own = work.file.path();
 }
 
 std::string rank_sort_parameters(const RankWorkFile& work, RankOrder order) {
-    std::string f = work.drive_path();
+    std::string f = work.sort_path();
     return "2\\1\\0\\0\\" + f + "\\" + f + order_tail(order);
 }
 
@@ -105,13 +128,21 @@ void sort_rank_file(RankWorkFile& work, RankOrder order) {
     // The kit's count is a 2-byte integer that may have wrapped; nothing uses it further.
     [[maybe_unused]] unsigned sorted_records = static_cast<std::uint16_t>(record_count);
     if (error_code != 0) {
+        // The unsorted pass keeps the work file's name, as a failed sort in place would leave
+        // it; when even that fails, the sort's error is still the one shown.
+        try {
+            ctx.files().rename(work.own, ctx.paths().resolve(work.drive_path()));
+            work.own.clear();
+        } catch (const RuntimeError&) {
+        }
         TextScreen& screen = ctx.screen();
         screen.line_end();
         screen.write(std::string(SORT_ERROR_TEXT) + number_to_text(error_code));
         screen.line_end();
         ctx.end_program(1);
     }
-    open_rank_file(work);
+    work.file.open_own(work.drive_path(), work.own, work.record_length());
+    name_pass_file(work);
 }
 
 }  // namespace zevra

@@ -3,6 +3,7 @@
 // work file on the work drive, the sort kit orders it in place (dropping the records nobody
 // wrote, whose keep marker is 0) and the report reads the sorted records back from record 1.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -46,14 +47,21 @@ enum class RankOrder {
     waiter,              // amount descending
 };
 
-// The report's one work file, on the drive that the parameter record names.
+// The report's one work file, on the drive that the parameter record names. A pass builds and
+// sorts it under a name of this run's own beside the work file's name (two reports at the same
+// moment would otherwise write into one file) and gives it the work file's name once sorted.
 struct RankWorkFile {
     RankWorkFile(ProgramContext& context, RankFileKind kind) : ctx(context), file(context), kind(kind) {}
+    // A pass that never got its name (a cancelled or failed report) leaves nothing behind.
+    ~RankWorkFile();
+    RankWorkFile(const RankWorkFile&) = delete;
+    RankWorkFile& operator=(const RankWorkFile&) = delete;
 
     ProgramContext& ctx;
     RecordFile file;
     RankFileKind kind;
     char drive = 'C';  // hard_disk_drive of the parameter record
+    std::filesystem::path own;  // the pass's file while it has no work file's name yet
 
     const char* file_name() const { return kind == RankFileKind::plu ? PLU_RANK_FILE : WAITER_RANK_FILE; }
     int record_length() const {
@@ -61,18 +69,21 @@ struct RankWorkFile {
     }
     // The drive letter, ":" and the file name: the file in that drive's current directory.
     std::string drive_path() const { return std::string(1, drive) + ":" + file_name(); }
+    // The name the sort kit is given: the pass's own file on the work drive.
+    std::string sort_path() const {
+        return own.empty() ? drive_path() : std::string(1, drive) + ":" + own.filename().string();
+    }
 };
 
-// Opens the work file by its drive path (created empty when missing). A drive that is not a
-// letter is a bad file name (64); a drive without a directory is 68; both reach the handler.
-void open_rank_file(RankWorkFile& work);
-// The first step of every pass: the work file is opened, closed, deleted and opened again,
-// empty.
+// The first step of every pass: a new, empty file of the run's own beside the work file. A
+// drive that is not a letter is a bad file name (64); a drive without a directory is 68; both
+// reach the handler.
 void start_rank_file(RankWorkFile& work);
 // The kit's parameter string for the work file and the order.
 std::string rank_sort_parameters(const RankWorkFile& work, RankOrder order);
-// Sorts the work file in place and opens it again. When the kit fails: an empty line and the
-// error line at the cursor, all files closed, the program ends (what was printed stays).
+// Sorts the pass's file in place, opens it again and gives it the work file's name. When the
+// kit fails: the unsorted file takes the name, an empty line and the error line at the cursor,
+// all files closed, the program ends (what was printed stays).
 void sort_rank_file(RankWorkFile& work, RankOrder order);
 
 // The sort error line, without the code.

@@ -68,7 +68,8 @@ void run_common_start(ConsoleState& s, StartVariant variant, ErrorHandler handle
         s.colour_text = s.colour_file.buffer();
     }
     if (steps.parameter_record) {
-        s.parameter_file.open(PARAMETER_FILE, PARAMETER_RECORD_LENGTH);
+        // It holds both keys in plain text, as its format demands.
+        s.parameter_file.open_keys(PARAMETER_FILE, PARAMETER_RECORD_LENGTH);
         s.parameter_file.read(1);
     }
     if (steps.company_name) s.company = trim_company_name(parameter_text(s, parameter_fields::company_name));

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,14 +65,68 @@ private:
     std::string name_;
 };
 
+// Opens without waiting on a device or a pipe, and takes only a regular file: POS-B made a
+// device that never ends or a pipe nobody writes would hang the program that reads it.
+int open_regular(const std::filesystem::path& path, int flags, mode_t mode) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        if (errno == EISDIR) raise_error(errors::BAD_FILE_NAME, path.string());
+        if (errno == ELOOP) raise_error(errors::BAD_FILE_NAME, path.string() + " es un enlace");
+        raise_errno("apertura de " + path.string());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        raise_errno("apertura de " + path.string());
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        raise_error(errors::BAD_FILE_NAME, path.string() + " no es un archivo de datos");
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 
 std::unique_ptr<FileHandle> PosixFileSystem::open(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EISDIR) raise_error(errors::BAD_FILE_NAME, path.string());
-        raise_errno("apertura de " + path.string());
+    int fd = open_regular(path, O_RDWR | O_CREAT, 0666);
+    return std::make_unique<PosixFile>(fd, path.string());
+}
+
+std::unique_ptr<FileHandle> PosixFileSystem::open_keys(const std::filesystem::path& path) {
+    int fd = open_regular(path, O_RDWR | O_CREAT, 0660);
+    // A file copied from the old machine, or made by hand, may be open to everyone.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & S_IRWXO) && st.st_uid == ::geteuid())
+        ::fchmod(fd, st.st_mode & 07770);
+    return std::make_unique<PosixFile>(fd, path.string());
+}
+
+std::unique_ptr<FileHandle> FileSystem::create_unique(const std::filesystem::path& near,
+                                                      std::filesystem::path& created) {
+    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    // A name already taken (by another run, or by a link planted there) is passed over.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "." + near.filename().string() + ".";
+        for (int i = 0; i < 6; ++i) name += LETTERS[random() % (sizeof LETTERS - 1)];
+        std::filesystem::path candidate = near.parent_path() / name;
+        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            created = candidate;
+            return std::make_unique<PosixFile>(fd, candidate.string());
+        }
+        if (errno != EEXIST) raise_errno("creación de " + candidate.string());
     }
+    raise_error(errors::DEVICE_IO_ERROR, "no queda nombre libre junto a " + near.string());
+}
+
+std::unique_ptr<FileHandle> FileSystem::open_own(const std::filesystem::path& path) {
+    int fd = open_regular(path, O_RDWR | O_NOFOLLOW, 0);
     return std::make_unique<PosixFile>(fd, path.string());
 }
 

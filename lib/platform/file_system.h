@@ -26,7 +26,19 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
     // Opens for reading and writing, creating a missing file empty. Errors are RuntimeErrors.
+    // A name that leads to no regular file (a device, a pipe) is a bad file name (64): its
+    // reads might never end or never come.
     virtual std::unique_ptr<FileHandle> open(const std::filesystem::path& path) = 0;
+    // As open, for a file that holds keys: others than its owner and group never read it,
+    // whatever the umask, and an existing file of ours that they could read is closed to them.
+    virtual std::unique_ptr<FileHandle> open_keys(const std::filesystem::path& path) { return open(path); }
+    // A new file of this run alone, in the directory of `near` under a hidden name made from
+    // its name that no other file has; never through a link. `created` is set to its path.
+    virtual std::unique_ptr<FileHandle> create_unique(const std::filesystem::path& near,
+                                                      std::filesystem::path& created);
+    // Opens a file of this run's own again (one that create_unique made, renamed or not),
+    // never through a link and never creating it.
+    virtual std::unique_ptr<FileHandle> open_own(const std::filesystem::path& path);
     virtual bool exists(const std::filesystem::path& path) = 0;
     virtual void remove(const std::filesystem::path& path) = 0;
     // Puts `from` in the place of `to` in one step (the sort kit replaces its input so).
@@ -37,6 +49,7 @@ public:
 class PosixFileSystem : public FileSystem {
 public:
     std::unique_ptr<FileHandle> open(const std::filesystem::path& path) override;
+    std::unique_ptr<FileHandle> open_keys(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
     void remove(const std::filesystem::path& path) override;
 };

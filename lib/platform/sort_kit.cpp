@@ -176,19 +176,17 @@ void run_sort(FileSystem& files, const Paths& paths, const SortJob& job, std::in
     sorted.reserve(kept.size() * len);
     for (std::size_t i : kept) sorted.append(data, i * len, len);
 
-    std::string temp_name = ".";
-    temp_name += output.filename().string();
-    temp_name += ".sort";
-    std::filesystem::path temp = output.parent_path() / temp_name;
+    // The temporary file is made new under a name of this run, so that a second sort at the
+    // same moment, or a link planted at a name known in advance, never gets our bytes.
+    std::filesystem::path temp;
+    auto out = files.create_unique(output, temp);
     try {
-        {
-            auto out = files.open(temp);
-            out->truncate(0);
-            out->write_at(0, std::as_bytes(std::span(sorted.data(), sorted.size())));
-            out->sync();
-        }
+        out->write_at(0, std::as_bytes(std::span(sorted.data(), sorted.size())));
+        out->sync();
+        out.reset();
         files.rename(temp, output);
     } catch (...) {
+        out.reset();
         try {
             files.remove(temp);
         } catch (...) {

@@ -9,8 +9,8 @@
 //   or N alone (no clauses).
 // o1-o4 and o7 are whole numbers that change nothing here. Names are written as the programs
 // write them (a drive prefix is allowed). The sort is stable; records of a deletion clause are
-// dropped; the result goes to a temporary file beside the output that is then renamed over it,
-// so any failure leaves the files as they were.
+// dropped; the result goes to a new temporary file of the run's own beside the output that is
+// then renamed over it, so any failure leaves the files as they were.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -40,6 +40,32 @@ FileHandle& RecordFile::handle(std::source_location where) {
 }
 
 void RecordFile::open(std::string_view name, int record_length, std::source_location where) {
+    open_with(name, record_length, where, [&](std::filesystem::path& path) { return ctx_.files().open(path); });
+}
+
+void RecordFile::open_keys(std::string_view name, int record_length, std::source_location where) {
+    open_with(name, record_length, where, [&](std::filesystem::path& path) { return ctx_.files().open_keys(path); });
+}
+
+void RecordFile::create_unique(std::string_view name, int record_length, std::source_location where) {
+    open_with(name, record_length, where, [&](std::filesystem::path& path) {
+        std::filesystem::path created;
+        auto handle = ctx_.files().create_unique(path, created);
+        path = created;
+        return handle;
+    });
+}
+
+void RecordFile::open_own(std::string_view name, const std::filesystem::path& own, int record_length,
+                          std::source_location where) {
+    open_with(name, record_length, where, [&](std::filesystem::path& path) {
+        path = own;
+        return ctx_.files().open_own(own);
+    });
+}
+
+void RecordFile::open_with(std::string_view name, int record_length, std::source_location where,
+                           const Opener& opener) {
     if (handle_) close();
     if (record_length < 1)
         program_fault(ctx_, errors::ILLEGAL_FUNCTION_CALL,
@@ -47,7 +73,7 @@ void RecordFile::open(std::string_view name, int record_length, std::source_loca
     std::filesystem::path path;
     guard(ctx_, [&] {
         path = ctx_.paths().resolve(name);
-        handle_ = ctx_.files().open(path);
+        handle_ = opener(path);
     }, where);
     name_ = std::string(name);
     path_ = path.lexically_normal().string();

@@ -5,6 +5,8 @@
 // setting a field changes only that field's bytes. Every access runs under the program's
 // handler (guard), so a file in use is retried and other failures end the program.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -25,6 +27,17 @@ public:
     // `name` as the programs write it: plain, with a drive prefix, or "\DIR\NAME".
     void open(std::string_view name, int record_length,
               std::source_location where = std::source_location::current());
+    // As open, for a file that holds keys: others never read it (FileSystem::open_keys).
+    void open_keys(std::string_view name, int record_length,
+                   std::source_location where = std::source_location::current());
+    // A new, empty file of this run alone beside the file that `name` names, under a name of
+    // its own (FileSystem::create_unique); path() tells which.
+    void create_unique(std::string_view name, int record_length,
+                       std::source_location where = std::source_location::current());
+    // Opens again the file of this run's own at `own` (never through a link); `name` is the
+    // name the program knows the file by.
+    void open_own(std::string_view name, const std::filesystem::path& own, int record_length,
+                  std::source_location where = std::source_location::current());
     bool is_open() const { return static_cast<bool>(handle_); }
     void read(std::int64_t n, std::source_location where = std::source_location::current());
     void write(std::int64_t n, std::source_location where = std::source_location::current());
@@ -33,6 +46,8 @@ public:
 
     bool at_end() const { return at_end_; }
     const std::string& name() const { return name_; }
+    // Where the file lies, once opened.
+    const std::string& path() const { return path_; }
     int record_length() const { return record_length_; }
     // Whole records the file holds.
     std::int64_t record_count(std::source_location where = std::source_location::current());
@@ -57,6 +72,9 @@ public:
     void set_byte(int pos, std::uint8_t value) { put_byte(buffer_, pos, value); }
 
 private:
+    // Opens with `opener`, which gets the resolved path of the name and may name another.
+    using Opener = std::function<std::unique_ptr<FileHandle>(std::filesystem::path&)>;
+    void open_with(std::string_view name, int record_length, std::source_location where, const Opener& opener);
     // Raises 52 when the file is not open.
     FileHandle& handle(std::source_location where);
     void load_block(std::uint64_t block_start);

@@ -118,6 +118,16 @@ std::unique_ptr<FileHandle> FaultyFileSystem::open(const std::filesystem::path& 
     return std::make_unique<FaultyFile>(real_.open(path), *this, path.filename().string());
 }
 
+std::unique_ptr<FileHandle> FaultyFileSystem::create_unique(const std::filesystem::path& near,
+                                                           std::filesystem::path& created) {
+    auto real = real_.create_unique(near, created);
+    return std::make_unique<FaultyFile>(std::move(real), *this, created.filename().string());
+}
+
+std::unique_ptr<FileHandle> FaultyFileSystem::open_own(const std::filesystem::path& path) {
+    return std::make_unique<FaultyFile>(real_.open_own(path), *this, path.filename().string());
+}
+
 void FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (rename_error != 0) raise_error(rename_error, "cambio de nombre (prueba) de " + from.string());
     real_.rename(from, to);

@@ -83,6 +83,8 @@ public:
 class FaultyFileSystem : public FileSystem {
 public:
     std::unique_ptr<FileHandle> open(const std::filesystem::path& path) override;
+    std::unique_ptr<FileHandle> create_unique(const std::filesystem::path& near, std::filesystem::path& created) override;
+    std::unique_ptr<FileHandle> open_own(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override { return real_.exists(path); }
     void remove(const std::filesystem::path& path) override { real_.remove(path); }
     // Raises `rename_error` when set.
