@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/core_dumps.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/posix_starter.h"
@@ -37,6 +38,7 @@ std::string message_lead_in(const TextScreen& screen) {
 }  // namespace
 
 int run_program(const char* program_name, const std::function<void(ProgramContext&)>& body) {
+    disable_core_dumps();
     std::filesystem::path root = find_installation_root();
     // The programs this one starts begin in the program directory, where a relative ZEVRA_ROOT
     // would name another place: they are given the root as found here.

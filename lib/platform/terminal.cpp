@@ -108,6 +108,9 @@ void restore_now() {
 }
 
 constexpr int RESTORE_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// A crash puts the terminal back too: a user left with no echo and no wrap cannot even type a
+// command that would reset it.
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // The flusher thread takes none of our signals: the restore runs on the program's thread, and
 // a resize interrupts the program's wait for a key.
@@ -151,6 +154,18 @@ void install_restore_handlers() {
             if (old.sa_handler == SIG_IGN) continue;  // started with it ignored (nohup): keep it so
             ::sigaction(sig, &sa, nullptr);
         }
+        // A stack overflow leaves no stack for the handler: it gets one of its own.
+        static char crash_stack[64 * 1024];
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+            stack_t alt{};
+            alt.ss_sp = crash_stack;
+            alt.ss_size = sizeof crash_stack;
+            ::sigaltstack(&alt, nullptr);
+        }
+        struct sigaction crash = sa;
+        crash.sa_flags = SA_ONSTACK;
+        for (int sig : FATAL_SIGNALS) ::sigaction(sig, &crash, nullptr);
         struct sigaction resize{};
         resize.sa_handler = note_resize;
         resize.sa_flags = SA_RESTART;
@@ -502,6 +517,10 @@ void Terminal::resume() {
     impl_->suspended = false;
     impl_->go_raw();
     impl_->ask_cursor_position();
+    // What a child may have left on: the alternate screen, a scroll region, origin mode,
+    // attributes. Each of these moves the cursor; the program takes it up again from the
+    // answer asked for above.
+    impl_->emit("\x1b[?1049l\x1b[r\x1b[?6l\x1b[0m");
     impl_->emit("\x1b[?7l");
     impl_->forget_emitted_state();
     impl_->cursor_dirty = true;

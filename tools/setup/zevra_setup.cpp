@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/core_dumps.h"
 #include "setup/installation.h"
 
 namespace {
@@ -41,6 +42,7 @@ std::string ask_hidden(const std::string& prompt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zevra::disable_core_dumps();
     zevra::install::SetupOptions o;
     char self[4096] = {};
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
