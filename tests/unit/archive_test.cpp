@@ -164,6 +164,27 @@ TEST_F(ArchiveFixture, UnboxFailuresSayWhy) {
     }
 }
 
+TEST_F(ArchiveFixture, UnboxRefusesAMemberBeyondItsCap) {
+    // A small archive that unpacks to far more than any day's POS file: 65 MB of zeros.
+    static const std::string big(std::size_t{65} << 20, '\0');
+    fs::path archive = dir() / "GRANDE.ZIP";
+    int err = 0;
+    zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_TRUE(za);
+    zip_source_t* source = zip_source_buffer(za, big.data(), big.size(), 0);
+    ASSERT_GE(zip_file_add(za, "ORDE1224.QUE", source, ZIP_FL_ENC_RAW), 0);
+    ASSERT_EQ(zip_close(za), 0);
+    ASSERT_LT(fs::file_size(archive), std::uintmax_t{1} << 20);
+
+    ToolRun unbox = run(ZEVRA_UNBOX, {"-O", "GRANDE", "ORDE1224.QUE"});
+    EXPECT_EQ(unbox.status, 1) << unbox.output;
+    EXPECT_NE(unbox.output.find("No se puede extraer ORDE1224.QUE: ocupa más de 64 MB"), std::string::npos)
+        << unbox.output;
+    std::set<std::string> left;
+    for (auto& e : fs::directory_iterator(dir())) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"GRANDE.ZIP"}));
+}
+
 TEST_F(ArchiveFixture, UnboxWritesOnlyThePlainNameAskedFor) {
     // A foreign archive whose members try to leave the directory.
     {

@@ -23,6 +23,11 @@ using namespace zevra::archive;
 
 namespace {
 
+// The largest member taken out. The day's POS files are a few megabytes at most; an archive
+// that unpacks to more is not one of ours and would fill the disk.
+constexpr zip_uint64_t MAX_MEMBER_BYTES = 64ull * 1024 * 1024;
+const char* const MAX_MEMBER_TEXT = "64 MB";
+
 // Writes the member beside the target and renames it over the target only when every byte
 // came out and its CRC matched.
 int extract(zip_t* za, zip_uint64_t index, const fs::path& target, const std::string& name) {
@@ -45,6 +50,7 @@ int extract(zip_t* za, zip_uint64_t index, const fs::path& target, const std::st
     zip_file_t* zf = zip_fopen_index(za, index, 0);
     if (!zf) return fail(zip_error_strerror(zip_get_error(za)));
     std::vector<char> buffer(65536);
+    zip_uint64_t written = 0;
     for (;;) {
         zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
         if (n < 0) {
@@ -53,6 +59,12 @@ int extract(zip_t* za, zip_uint64_t index, const fs::path& target, const std::st
             return fail(why);
         }
         if (n == 0) break;
+        // The size the archive declares was checked; its data may still say otherwise.
+        written += static_cast<zip_uint64_t>(n);
+        if (written > MAX_MEMBER_BYTES) {
+            zip_fclose(zf);
+            return fail(std::string("ocupa más de ") + MAX_MEMBER_TEXT);
+        }
         if (!write_all(fd, buffer.data(), static_cast<std::size_t>(n))) {
             std::string why = std::strerror(errno);
             zip_fclose(zf);
@@ -151,6 +163,14 @@ int main(int argc, char** argv) {
         fs::path target = find_case_insensitive(fs::current_path(), stored);
         if (fs::exists(fs::symlink_status(target, ec)) && !overwrite) {
             complain("Ya existe: " + wanted + " (use -O para reemplazarlo)");
+            zip_discard(za);
+            return 1;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(found), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+            st.size > MAX_MEMBER_BYTES) {
+            complain("No se puede extraer " + stored + ": ocupa más de " + MAX_MEMBER_TEXT);
             zip_discard(za);
             return 1;
         }

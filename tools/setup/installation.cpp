@@ -1,7 +1,11 @@
 #include "setup/installation.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 #include "platform/cp437.h"
@@ -23,6 +27,31 @@ bool write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// For the files that hold keys or their hashes: closed to others (and `mode` at most) whatever
+// the umask, before a byte of them is written.
+bool write_private_file(const fs::path& path, const std::string& bytes, mode_t mode) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, mode & ~mask) == 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// Whatever the umask, no directory of the installation lets others put files in it or take
+// them away; one that was there already is left as it is.
+bool make_directory(const fs::path& dir, std::error_code& ec) {
+    bool made = fs::create_directories(dir, ec);
+    if (made) fs::permissions(dir, fs::perms::others_write, fs::perm_options::remove, ec);
+    return !ec;
 }
 
 }  // namespace
@@ -74,12 +103,11 @@ std::string run_setup(const SetupOptions& o) {
     if (sodium_init() < 0) return "no se pudo iniciar libsodium";
     std::error_code ec;
     if (o.root.empty()) return "falta el directorio de la instalación";
-    fs::create_directories(o.root, ec);
+    make_directory(o.root, ec);
     if (ec || !fs::is_directory(o.root))
         return "no se puede crear el directorio " + o.root.string() + (ec ? " (" + ec.message() + ")" : "");
     for (const char* dir : {"TOLZVR", "POS", "ORDERS", "DDRIVE"}) {
-        fs::create_directories(o.root / dir, ec);
-        if (ec) return "no se puede crear " + (o.root / dir).string() + " (" + ec.message() + ")";
+        if (!make_directory(o.root / dir, ec)) return "no se puede crear " + (o.root / dir).string() + " (" + ec.message() + ")";
     }
     {
         // A root we cannot write into is reported now, not half-way through.
@@ -133,12 +161,12 @@ std::string run_setup(const SetupOptions& o) {
         "drive.D = " + (o.root / "DDRIVE").string() + "\n" +
         "operations_key_hash = " + ops + "\n" +
         "accumulation_key_hash = " + acc + "\n";
-    if (!write_file(o.root / "zevra.conf", conf)) return "no se puede escribir zevra.conf";
-    fs::permissions(o.root / "zevra.conf", fs::perms::owner_read | fs::perms::owner_write, ec);
+    if (!write_private_file(o.root / "zevra.conf", conf, 0600)) return "no se puede escribir zevra.conf";
     if (!write_file(o.root / "TOLZVR" / COLOUR_FILE, default_colour_record()))
         return "no se puede escribir COLORS.ZVR";
-    if (!write_file(o.root / "TOLZVR" / PARAMETER_FILE,
-                    initial_parameter_record(o.company, o.manager_key, o.access_key)))
+    // Every program reads and writes it, as the installation's group allows.
+    if (!write_private_file(o.root / "TOLZVR" / PARAMETER_FILE,
+                            initial_parameter_record(o.company, o.manager_key, o.access_key), 0660))
         return "no se puede escribir PRMPLU.QUE";
     return {};
 }
