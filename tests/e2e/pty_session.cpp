@@ -54,7 +54,18 @@ std::chrono::milliseconds until(SteadyClock::time_point t) {
 
 VirtualScreen::VirtualScreen(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
     vterm_set_utf8(vt_, 1);
-    vterm_screen_reset(vterm_obtain_screen(vt_), 1);
+    VTermScreen* screen = vterm_obtain_screen(vt_);
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks c{};
+        c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            if (prop == VTERM_PROP_ALTSCREEN) static_cast<VirtualScreen*>(user)->alternate_ = value->boolean;
+            return 1;
+        };
+        return c;
+    }();
+    vterm_screen_set_callbacks(screen, &callbacks, this);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
 }
 
 VirtualScreen::~VirtualScreen() { vterm_free(vt_); }
@@ -311,6 +322,18 @@ void PtySession::resize(int rows, int cols) {
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
     ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+bool PtySession::modes_as_at_start() const {
+    int fresh_master = -1, fresh_slave = -1;
+    if (::openpty(&fresh_master, &fresh_slave, nullptr, nullptr, nullptr) != 0) return false;
+    termios fresh{}, now{};
+    bool got = ::tcgetattr(fresh_slave, &fresh) == 0 && ::tcgetattr(master_, &now) == 0;
+    ::close(fresh_master);
+    ::close(fresh_slave);
+    return got && fresh.c_iflag == now.c_iflag && fresh.c_oflag == now.c_oflag && fresh.c_cflag == now.c_cflag &&
+           fresh.c_lflag == now.c_lflag && std::memcmp(fresh.c_cc, now.c_cc, sizeof now.c_cc) == 0 &&
+           cfgetispeed(&fresh) == cfgetispeed(&now) && cfgetospeed(&fresh) == cfgetospeed(&now);
 }
 
 bool PtySession::cooked_mode() const {

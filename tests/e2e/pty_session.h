@@ -68,6 +68,8 @@ public:
     std::string row_text(int row, int first_col = 1, int last_col = 80) const;
     ScreenCell cell(int row, int col) const;
     CursorPosition cursor() const;
+    // True while the alternate screen (of full-screen programs) is shown.
+    bool alternate_screen() const { return alternate_; }
     bool contains(std::string_view utf8) const;
     // All rows, numbered, for failure messages.
     std::string dump() const;
@@ -76,6 +78,7 @@ private:
     VTerm* vt_;
     int rows_, cols_;
     std::string pending_;
+    bool alternate_ = false;
 };
 
 class PtySession {
@@ -111,6 +114,9 @@ public:
     // True when the pty is in cooked mode (echo, line input, signals, CR to NL): how a
     // program must leave it.
     bool cooked_mode() const;
+    // True when every mode of the pty (flags, control characters, speeds) is as a fresh pty
+    // has it, as it was when the session started.
+    bool modes_as_at_start() const;
     // From now on the answers to "where is the cursor" reach the program this late, as over
     // a slow remote line (0: at once, the default).
     void delay_cursor_answers(std::chrono::milliseconds delay) { answer_delay_ = delay; }
