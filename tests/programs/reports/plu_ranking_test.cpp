@@ -410,6 +410,9 @@ TEST(PluRanking, PauseThenCancelEndsTheProgramWithItsFilesClosed) {
         EXPECT_EQ(p.keyboard.remaining(), 0u);
         EXPECT_TRUE(recorder.saw(cp437("La impresión fué cancelada...              "))) << c.what;
         EXPECT_GE(recorder.bells, 1);
+        // The pass cut short leaves no file of its own beside the work file.
+        for (auto& e : std::filesystem::directory_iterator(p.install.program_dir()))
+            EXPECT_NE(e.path().filename().string()[0], '.') << c.what << ": " << e.path();
         const std::string& b = p.printer.bytes;
         if (c.food_section_printed) {
             // Printed so far stays printed; no beverage section and no page fill.
