@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/event_log.h"
 #include "support/fakes.h"
 
@@ -19,6 +21,12 @@ TEST(EventLog, OneLineAnEventAppendedInOrder) {
 
 TEST(EventLog, AMissingDirectoryIsNoFailureOfTheProgram) {
     EXPECT_FALSE(append_event_log("/nonexistent/dir", DateTime{}, "X", "y"));
+}
+
+TEST(EventLog, APipeNobodyReadsInItsPlaceIsNotWaitedFor) {
+    testing::TempInstallation install;
+    ASSERT_EQ(::mkfifo(install.file(EVENT_LOG_FILE).c_str(), 0600), 0);
+    EXPECT_FALSE(append_event_log(install.program_dir(), DateTime{}, "X", "y"));
 }
 
 }  // namespace
