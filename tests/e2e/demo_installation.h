@@ -27,10 +27,16 @@ inline std::string read_whole_file(const std::filesystem::path& p) {
 // From the operations menu's key prompt to the statistics' main menu, as the operator goes:
 // the operations key, down to SIST TOLZVR, F1, the access key. False (with the test failed)
 // when a step does not show what it should.
-inline bool enter_statistics_from_operations(PtySession& s) {
-    if (!s.wait_for_text("Clave de acceso:")) return ADD_FAILURE() << s.dump(), false;
+// From the operations menu's key prompt to its first entry, with the operations key.
+inline bool enter_operations_menu(PtySession& s) {
+    if (!s.wait_for_text("Clave de acceso:") || !s.wait_settled()) return ADD_FAILURE() << s.dump(), false;
     s.send("OPERA1");
     if (!s.wait_for_text("Presionar F1 para copiar ORDER1.QUE a ORDER9.QUE.")) return ADD_FAILURE() << s.dump(), false;
+    return true;
+}
+
+inline bool enter_statistics_from_operations(PtySession& s) {
+    if (!enter_operations_menu(s)) return false;
     for (int i = 0; i < 13; ++i) s.send(keys::DOWN);
     if (!s.wait_for_text("F1=para iniciar.")) return ADD_FAILURE() << s.dump(), false;
     s.send(keys::F1);

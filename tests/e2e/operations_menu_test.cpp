@@ -15,10 +15,7 @@ TEST(OperationsMenu, ConsultingAReportOpensTheEditorOnTheStandInsNote) {
     DemoInstallation demo("RESTAURANTE LA PRUEBA", true);
     auto s = demo.start("OPSZVR", {{"EDITOR", "true"}});
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
-    ASSERT_TRUE(s->wait_settled());
-    s->send("OPERA1");
-    ASSERT_TRUE(s->wait_for_text("Presionar F1 para copiar")) << s->dump();
+    ASSERT_TRUE(enter_operations_menu(*s));
     for (int i = 0; i < 3; ++i) s->send(keys::DOWN);
     ASSERT_TRUE(s->wait_for_text("Ventas por empresa.")) << s->dump();
     s->send(keys::F2);

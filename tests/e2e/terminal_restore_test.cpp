@@ -97,10 +97,7 @@ TEST(ChildLeftovers, AreResetBeforeTheCallerDrawsAgain) {
         "/bin/sh", {"-c", "./OPSZVR; i=0; while [ $i -lt 30 ]; do echo linea$i; i=$((i+1)); done"}, env,
         demo.root / "TOLZVR");
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->wait_for_text("Clave de acceso:")) << s->dump();
-    ASSERT_TRUE(s->wait_settled());
-    s->send("OPERA1");
-    ASSERT_TRUE(s->wait_for_text("Presionar F1 para copiar")) << s->dump();
+    ASSERT_TRUE(enter_operations_menu(*s));
     for (int i = 0; i < 8; ++i) s->send(keys::DOWN);
     ASSERT_TRUE(s->wait_for_text("Imprime auditoría de cuentas.")) << s->dump();
     ASSERT_TRUE(s->wait_settled());

@@ -165,6 +165,15 @@ void TempInstallation::write_file(const std::string& name, const std::string& by
     write_file_bytes(program_dir() / name, bytes);
 }
 
+int error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
 std::string TempInstallation::read_file(const std::string& name) const { return read_file_bytes(program_dir() / name); }
 
 FakePlatform::FakePlatform(DateTime when)

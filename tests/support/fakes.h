@@ -176,6 +176,9 @@ struct FakePlatform {
 std::string read_file_bytes(const std::filesystem::path& path);
 void write_file_bytes(const std::filesystem::path& path, const std::string& bytes);
 
+// The number of the RuntimeError that `f` raises, 0 when it raises none.
+int error_of(const std::function<void()>& f);
+
 // CP437 bytes of a UTF-8 literal, for expectations written as the screens read ("┌─┐", "ñ").
 std::string cp437(const std::string& utf8);
 

@@ -11,14 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::error_of;
 
 TEST(FileSystem, ANameThatReachesNoRegularFileIsABadFileName) {
     testing::TempInstallation install;

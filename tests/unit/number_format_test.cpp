@@ -267,14 +267,7 @@ TEST(RenderTemplate, AFigureTooWideForItsColumnDropsItsCentsInTheSameWidth) {
         EXPECT_EQ(render_template(template_fitting(c.tmpl, c.value), {c.value}), c.rendered) << c.value;
 }
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::error_of;
 
 TEST(WholeNumbers, CheckedConversions) {
     EXPECT_EQ(to_int16(32767.4), 32767);

@@ -15,14 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempInstallation;
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::error_of;
 
 // What a report sends: condensed mode, CP437 box and accented bytes, CR LF, a form feed, and
 // bytes that a text layer would mangle (NUL, Ctrl-Z).
