@@ -32,13 +32,14 @@ void run_gate(const fs::path& root) {
 
 TEST(FileModes, KeysAndDirectoriesUnderUmask000) {
     TempRoot t;
-    fs::path root = t.root() / "inst";
+    // The root's parent does not exist yet either.
+    fs::path root = t.root() / "nueva" / "inst";
     ASSERT_EQ(run_command("umask 000; " + std::string(ZEVRA_SETUP_PATH) + " " + root.string() + " --programs " +
                           built_program_dir().string() +
                           " --company X --access-key ZEVRA --manager-key JEFE1"
                           " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null"),
               0);
-    for (const fs::path& dir : {root, root / "TOLZVR", root / "POS", root / "ORDERS", root / "DDRIVE"})
+    for (const fs::path& dir : {root.parent_path(), root, root / "TOLZVR", root / "POS", root / "ORDERS", root / "DDRIVE"})
         EXPECT_FALSE(others_may(dir, fs::perms::others_write)) << dir;
     const fs::path parameters = root / "TOLZVR" / "PRMPLU.QUE";
     for (const fs::path& keys : {root / "zevra.conf", parameters})

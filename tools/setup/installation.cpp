@@ -46,12 +46,18 @@ bool write_private_file(const fs::path& path, const std::string& bytes, mode_t m
     return ::close(fd) == 0 && ok;
 }
 
-// Whatever the umask, no directory of the installation lets others put files in it or take
-// them away; one that was there already is left as it is.
+// Whatever the umask, no directory made here, the missing parents included, lets others put
+// files in it or take them away; one that was there already is left as it is.
 bool make_directory(const fs::path& dir, std::error_code& ec) {
-    bool made = fs::create_directories(dir, ec);
-    if (made) fs::permissions(dir, fs::perms::others_write, fs::perm_options::remove, ec);
-    return !ec;
+    fs::path step;
+    for (const fs::path& part : dir) {
+        step /= part;
+        if (fs::exists(step, ec)) continue;
+        if (!fs::create_directory(step, ec) && ec) return false;
+        fs::permissions(step, fs::perms::others_write, fs::perm_options::remove, ec);
+        if (ec) return false;
+    }
+    return true;
 }
 
 }  // namespace
