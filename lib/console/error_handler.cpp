@@ -15,10 +15,6 @@ constexpr const char* CALL_TOLVAN = ".. LLAME A TOLVAN...               ";
 constexpr const char* PRINTER_ROW_MESSAGE = " Verifique el impresor...";
 constexpr int PRINTER_ROW_MESSAGE_WIDTH = 80;
 
-bool is_printer_error(int n) {
-    return n == errors::DEVICE_TIMEOUT || n == errors::DEVICE_FAULT || n == errors::OUT_OF_PAPER;
-}
-
 // The exit status tells a waiting caller which error ended the program.
 int end_status(int n) { return n > 0 && n < 256 ? n : 1; }
 
@@ -52,6 +48,8 @@ void show_file_in_use(ConsoleState& s) {
     write_line(s, FILE_IN_USE);
     s.screen().flush();
     s.ctx.clock().sleep(FILE_IN_USE_PAUSE);
+    // A file that stays in use would keep the program retrying for ever: Ctrl-C ends it.
+    s.keyboard().check_stop();
 }
 
 void clear_full_row(ConsoleState& s) { write_line_at(s, 23, 1, std::string(80, ' ')); }
@@ -137,7 +135,7 @@ ErrorHandler make_error_handler(ConsoleState& s, ErrorHandlerOptions options) {
             cursor.put_back();
             return;
         }
-        if (is_printer_error(n)) {
+        if (errors::is_printer(n)) {
             ScreenCursor cursor(s.screen());
             if (options.full_row_printer_message)
                 show_printer_row_message(s);

@@ -88,7 +88,12 @@ void edit_field(ConsoleState& s, double& col, double& row, double& max_len, std:
     while (exit_code == 0) {
         draw_field(s, e);
         show_cursor_at(s, e);
-        const Key k = s.keyboard().wait();
+        const Key k = s.keyboard().wait_or_refused();
+        if (k == Key::refused()) {
+            // A character with no code in the files' character set could not be stored.
+            beep(s);
+            continue;
+        }
         if (k.is_extended()) {
             s.edit_state = 1;
             exit_code = handle_extended(e, k.scan);

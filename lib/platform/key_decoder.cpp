@@ -194,6 +194,8 @@ void KeyDecoder::byte(std::uint8_t b, std::vector<Key>& out) {
                 // they would act as Ctrl-A.. or as the soft keys.
                 if (auto code = unicode_to_cp437(cp); code && *code >= 32)
                     out.push_back(Key::character(*code));
+                else if (mark_refused_)
+                    out.push_back(Key::refused());
             }
             return;
     }

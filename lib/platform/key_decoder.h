@@ -44,6 +44,10 @@ public:
     // comes, is dropped instead of being read as a key (one call per question).
     void expect_cursor_report() { ++cursor_reports_owed_; }
 
+    // From now on a character without a code of its own gives Key::refused() in its place
+    // instead of nothing, so that a field can answer it.
+    void mark_refused() { mark_refused_ = true; }
+
 private:
     enum class State { ground, escape, csi, csi_bracket, ss3, utf8 };
 
@@ -57,6 +61,7 @@ private:
     // Parameter bytes of the CSI being read (capped; a longer one is garbage anyway).
     std::string params_;
     bool overlong_ = false;
+    bool mark_refused_ = false;
     bool has_intermediate_ = false;
     // The UTF-8 character being read.
     char32_t code_point_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The PC keyboard as the programs see it: a key is one character, or the character 0 followed
-// by a scan code for the extended keys.
+// by a scan code for the extended keys. Ctrl-C is no key: it stops the program at whatever wait
+// it is in (ProgramStop), the one way out of a wait that repeats for ever, such as a printer
+// that stays faulty.
 #include <optional>
 
 namespace zevra {
@@ -19,8 +21,11 @@ constexpr int BACKSPACE = 8, ENTER = 13, ESC = 27;
 struct Key {
     int code = 0;  // the character (0..255); 0 for an extended key
     int scan = 0;  // the scan code of an extended key
-    static Key character(int c) { return Key{c & 0xFF, 0}; }
-    static Key extended(int s) { return Key{0, s}; }
+    static constexpr Key character(int c) { return Key{c & 0xFF, 0}; }
+    static constexpr Key extended(int s) { return Key{0, s}; }
+    // A character typed that has no code in the PC's character set: no program can take it,
+    // but the field editor answers it with the bell.
+    static constexpr Key refused() { return Key{0, 256}; }
     bool is_extended() const { return code == 0; }
     bool operator==(const Key&) const = default;
 };
@@ -33,6 +38,12 @@ public:
     std::optional<Key> poll();
     // Waits for the next key.
     Key wait();
+    // The same, but a character without a PC code comes back as Key::refused() instead of
+    // being passed over.
+    Key wait_or_refused();
+    // Ends the program (ProgramStop) when Ctrl-C is among the keys typed so far; any other key
+    // stays for the next read. For the waits that read no key (a file in use retried).
+    void check_stop();
 
     // From the first call on, F8, F9 and F10 deliver the characters 1, 2 and 3 for the rest of
     // the process (the key input field assigns them).
@@ -41,9 +52,12 @@ public:
 
 protected:
     virtual std::optional<Key> read_key(bool wait) = 0;
+    // Whether Ctrl-C is among the keys typed and not yet read (keyboards that can look ahead).
+    virtual bool stop_typed() { return false; }
 
 private:
     Key apply_soft_keys(Key key) const;
+    Key wait_for(bool with_refused);
     bool soft_keys_ = false;
 };
 

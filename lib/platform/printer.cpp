@@ -247,6 +247,8 @@ private:
         text.assign(buffer, n);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
             text.pop_back();
+        // A spooler says why last; earlier lines are its chatter.
+        if (auto nl = text.find_last_of('\n'); nl != std::string::npos) text.erase(0, nl + 1);
         return text;
     }
 

@@ -2,11 +2,46 @@
 
 #include <algorithm>
 
+#include "platform/event_log.h"
+
 namespace zevra {
+
+namespace {
+
+std::string describe_failure(const RuntimeError& error) {
+    std::string text = "error " + std::to_string(error.number());
+    if (!error.detail().empty()) text += " (" + error.detail() + ")";
+    return text;
+}
+
+}  // namespace
 
 void ProgramContext::handle(const RuntimeError& error) {
     if (!handler_) throw error;
-    handler_(*this, error);
+    const bool printer = errors::is_printer(error.number());
+    if (printer) log_printer_failure(error);
+    try {
+        handler_(*this, error);
+    } catch (const ProgramExit&) {
+        throw;  // the handler ended the program itself, after its own message
+    } catch (...) {
+        // The user stopped the program while the handler retried, or the terminal went away:
+        // what was failing is what he must be told once the screen is gone.
+        if (printer || error.number() == errors::PERMISSION_DENIED) {
+            unresolved_failure_ = describe_failure(error);
+            unresolved_printer_failure_ = printer;
+        }
+        throw;
+    }
+}
+
+// Once per cause: a printer that stays faulty fails again at every retry, and the log keeps
+// what happened, not how often the user pressed a key.
+void ProgramContext::log_printer_failure(const RuntimeError& error) {
+    std::string text = "impresor: " + describe_failure(error);
+    if (text == last_logged_printer_failure_) return;
+    last_logged_printer_failure_ = text;
+    append_event_log(paths().program_dir(), clock().now(), program_name_, text);
 }
 
 void ProgramContext::register_file(OpenFile* file) {

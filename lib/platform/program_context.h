@@ -60,6 +60,14 @@ public:
     Paths& paths() { return platform_.paths; }
     const Settings& settings() const { return platform_.settings; }
 
+    // The name the program goes by in the installation's event log.
+    void set_program_name(std::string name) { program_name_ = std::move(name); }
+    const std::string& program_name() const { return program_name_; }
+    // The failure the handler was retrying when the program was stopped or its wait broke
+    // off (a printer that stayed faulty, a file that stayed in use); empty otherwise.
+    const std::string& unresolved_failure() const { return unresolved_failure_; }
+    bool unresolved_printer_failure() const { return unresolved_printer_failure_; }
+
     void install_handler(ErrorHandler handler) { handler_ = std::move(handler); }
     bool has_handler() const { return static_cast<bool>(handler_); }
     // Passes a failure to the installed handler, or rethrows it when there is none.
@@ -81,8 +89,14 @@ public:
 private:
     void end_print_job();
 
+    void log_printer_failure(const RuntimeError& error);
+
     Platform platform_;
     ErrorHandler handler_;
+    std::string program_name_;
+    std::string unresolved_failure_;
+    bool unresolved_printer_failure_ = false;
+    std::string last_logged_printer_failure_;
     std::vector<OpenFile*> files_;
 };
 

@@ -87,6 +87,7 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
     auto printer = make_printer(destination);
     PosixStarter starter(paths, settings, &terminal);
     ProgramContext ctx(Platform{screen, keyboard, *printer, *clock, starter, files, paths, settings});
+    ctx.set_program_name(program_name);
 
     terminal.enter();
     screen.adopt_output_cursor();
@@ -97,15 +98,23 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
         body(ctx);
     } catch (const ProgramExit& e) {
         status = e.status;
+    } catch (const ProgramStop& e) {
+        status = STOPPED_STATUS;
+        failure = "detenido con " + e.how;
     } catch (const RuntimeError& e) {
         status = 1;
-        printer_failed = e.number() == errors::DEVICE_TIMEOUT || e.number() == errors::DEVICE_FAULT ||
-                         e.number() == errors::OUT_OF_PAPER;
+        printer_failed = errors::is_printer(e.number());
         failure = "error " + std::to_string(e.number()) + " en la línea " + std::to_string(e.line()) +
                   (e.detail().empty() ? "" : " (" + e.detail() + ")");
     } catch (const std::exception& e) {
         status = 1;
         failure = e.what();
+    }
+    // Stopped while the handler retried: the user sees why it kept failing.
+    if (!ctx.unresolved_failure().empty()) {
+        failure += std::string(ctx.unresolved_printer_failure() ? "; el impresor falló: " : "; falló: ") +
+                   ctx.unresolved_failure();
+        printer_failed = printer_failed || ctx.unresolved_printer_failure();
     }
     ctx.close_all_files();
     // A job that just failed at its end is not sent again unasked; the printer's destructor

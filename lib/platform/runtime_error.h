@@ -26,6 +26,10 @@ constexpr int PERMISSION_DENIED = 70;
 // a file in use for ever.
 constexpr int FILE_ACCESS_ERROR = 75;
 constexpr int PATH_NOT_FOUND = 76;
+// The printer's errors, which the handlers show as "Verifique el impresor..." and retry.
+constexpr bool is_printer(int number) {
+    return number == DEVICE_TIMEOUT || number == DEVICE_FAULT || number == OUT_OF_PAPER;
+}
 }  // namespace errors
 
 class RuntimeError : public std::runtime_error {
@@ -65,5 +69,13 @@ struct ProgramExit {
     int status = 0;
     std::string transferred_to;  // set when the program ended by a transfer (tests' starter)
 };
+
+// Thrown when the user stops the program from the keyboard (Ctrl-C) at a wait: it ends as a
+// fatal error does, files closed and terminal restored, with STOPPED_STATUS. Not an
+// std::exception either, and not a RuntimeError, so that no handler retries it.
+struct ProgramStop {
+    std::string how;
+};
+constexpr int STOPPED_STATUS = 130;
 
 }  // namespace zevra

@@ -592,7 +592,16 @@ struct TerminalKeyboard::Impl {
     }
 };
 
-TerminalKeyboard::TerminalKeyboard(int in_fd, Terminal* terminal) : impl_(new Impl{in_fd, terminal, {}, {}}) {}
+TerminalKeyboard::TerminalKeyboard(int in_fd, Terminal* terminal) : impl_(new Impl{in_fd, terminal, {}, {}}) {
+    impl_->decoder.mark_refused();
+}
+
+bool TerminalKeyboard::stop_typed() {
+    impl_->pump(0);
+    for (const Key& k : impl_->keys)
+        if (k == Key::character(3)) return true;
+    return false;
+}
 
 TerminalKeyboard::~TerminalKeyboard() { delete impl_; }
 

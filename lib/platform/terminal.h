@@ -77,6 +77,7 @@ public:
 
 protected:
     std::optional<Key> read_key(bool wait) override;
+    bool stop_typed() override;
 
 private:
     struct Impl;

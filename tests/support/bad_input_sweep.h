@@ -276,7 +276,9 @@ inline std::vector<Key> random_keys(int count, std::uint32_t seed, const std::ve
         const std::uint32_t v = gen();
         if (kind < 22) out.push_back(Key::character('0' + static_cast<int>(v % 10)));
         else if (kind < 44) out.push_back(Key::character(32 + static_cast<int>(v % 95)));
-        else if (kind < 54) out.push_back(Key::character(1 + static_cast<int>(v % 31)));  // control characters
+        // Control characters; Ctrl-C is not among them, since it stops the program at once and
+        // would cut the run short.
+        else if (kind < 54) out.push_back(Key::character(v % 31 == 2 ? 4 : 1 + static_cast<int>(v % 31)));
         else if (kind < 62) out.push_back(Key::character(128 + static_cast<int>(v % 128)));
         else if (kind < 78) out.push_back(Key::extended(SCANS[v % std::size(SCANS)]));
         else if (kind < 86) out.push_back(Key::character(13));
@@ -338,6 +340,9 @@ inline Outcome sweep_once(const Program& prog, const SweepRun& run) {
         out.ending = returned ? Ending::returned : Ending::program_exit;
     } catch (const ScriptExhausted&) {
         out.ending = Ending::script_ran_out;
+    } catch (const ProgramStop&) {
+        out.ending = Ending::program_exit;
+        out.status = STOPPED_STATUS;
     } catch (const RuntimeError& e) {
         out.ending = Ending::runtime_error;
         out.what = "error " + std::to_string(e.number()) + " line " + std::to_string(e.line()) + " " + e.detail();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/screen.h"
@@ -100,6 +101,35 @@ TEST(ErrorHandler, PrinterErrorShownAKeyThenTheWriteRetried) {
         EXPECT_EQ(con.screen().text(23, 2, 79), std::string(78, ' '));
         EXPECT_EQ(con.screen().foreground(), 7);
     }
+}
+
+TEST(ErrorHandler, CtrlCAtThePrinterMessageStopsTheProgramWithTheCauseKeptAndLoggedOnce) {
+    Console con;
+    con.ctx.set_program_name("PLUZVR");
+    con.ctx.install_handler(common_error_handler(con.s));
+    con.p.printer.fail_with = errors::DEVICE_FAULT;
+    con.p.printer.fail_times = 3;
+    con.keys.push(Key::character(27));
+    con.keys.push(Key::character(3));
+    EXPECT_THROW(guard(con.ctx, [&] { con.ctx.printer().write("HOJA"); }), ProgramStop);
+    EXPECT_EQ(con.p.printer.bytes, "");
+    EXPECT_EQ(con.keys.at_key.size(), 2u);
+    EXPECT_TRUE(con.ctx.unresolved_printer_failure());
+    EXPECT_NE(con.ctx.unresolved_failure().find("error 25"), std::string::npos) << con.ctx.unresolved_failure();
+    // Two failures of the same cause make one line of the log.
+    std::string log = read_file_bytes(con.p.install.program_dir() / "ZEVRA.LOG");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(" PLUZVR impresor: error 25"), std::string::npos) << log;
+}
+
+TEST(ErrorHandler, CtrlCAtAnyWaitStopsButF10AsSoftKeyIsAKey) {
+    Console con;
+    con.keys.assign_soft_keys();
+    con.keys.push(Key::extended(scan::F10));
+    con.keys.push(Key::character(3));
+    EXPECT_EQ(con.keys.wait(), Key::character(3));
+    EXPECT_THROW(con.keys.wait(), ProgramStop);
+    EXPECT_TRUE(con.ctx.unresolved_failure().empty());
 }
 
 TEST(ErrorHandler, OperationsPrinterMessageFillsRowTwentyThreeInRed) {

@@ -134,6 +134,19 @@ TEST(FieldEditor, WhileEditingBlackOnWhiteWithTheCursorShapeOfTheMode) {
     }
 }
 
+TEST(FieldEditor, ACharacterWithoutACodeRingsTheBellAndIsNotTaken) {
+    // Typed first, it does not count as the first key either: the next letter still replaces
+    // the value.
+    Console con;
+    EditCase c{"", 3, 5, "abc", {Key::refused(), ch('x'), Key::refused(), ENTER}, "", 0, 0, ""};
+    std::string text;
+    double key;
+    run_edit(con, c, text, key);
+    EXPECT_EQ(text, "x");
+    EXPECT_EQ(key, 13);
+    EXPECT_EQ(con.out.bells, 2);
+}
+
 TEST(FieldEditor, MaskedFieldNeverShowsItsCharacters) {
     Console con;
     EditCase c{"", 3, 5, "abc", {END, ch('Q'), LEFT, BS, ENTER}, "", 0, 0, "", true};

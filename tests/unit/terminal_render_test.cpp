@@ -304,6 +304,22 @@ TEST_F(PipeKeyboard, SoftKeysTurnF8ToF10Into1To3) {
     EXPECT_EQ(keyboard_->wait(), Key::character(3));
 }
 
+TEST_F(PipeKeyboard, CtrlCTypedWhileNoKeyIsReadStopsAndOtherKeysWait) {
+    type("a");
+    keyboard_->check_stop();
+    EXPECT_EQ(keyboard_->wait(), Key::character('a'));
+    type("b\x03");
+    EXPECT_THROW(keyboard_->check_stop(), ProgramStop);
+}
+
+TEST_F(PipeKeyboard, CharacterWithoutACodeIsRefusedOnlyForWhoAsks) {
+    type("€a");
+    EXPECT_EQ(keyboard_->wait(), Key::character('a'));
+    type("€b");
+    EXPECT_EQ(keyboard_->wait_or_refused(), Key::refused());
+    EXPECT_EQ(keyboard_->wait_or_refused(), Key::character('b'));
+}
+
 TEST_F(PipeKeyboard, EndOfInputIsADeviceErrorInsteadOfAHang) {
     type("a");
     ::close(fds_[1]);
