@@ -9,9 +9,10 @@ function(zevra_program NAME)
   install(TARGETS ${NAME} RUNTIME DESTINATION TOLZVR)
 endfunction()
 
-# A tool of the installation (setup, demo data, archive commands, POS stand-ins).
+# A tool of the installation (setup, demo data, archive commands, POS stand-ins). BIN also
+# installs it in PREFIX/bin, where the user types its name.
 function(zevra_tool NAME)
-  cmake_parse_arguments(ARG "" "DESTINATION" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "BIN" "DESTINATION" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${ARG_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${ARG_LIBS})
   if(ARG_DESTINATION)
@@ -19,5 +20,8 @@ function(zevra_tool NAME)
     install(TARGETS ${NAME} RUNTIME DESTINATION ${ARG_DESTINATION})
   else()
     set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endif()
+  if(ARG_BIN)
+    install(TARGETS ${NAME} RUNTIME DESTINATION bin)
   endif()
 endfunction()

@@ -63,9 +63,14 @@ std::string cp437_to_utf8(std::string_view bytes) {
     return out;
 }
 
-std::string utf8_to_cp437(std::string_view s) {
+std::string utf8_to_cp437(std::string_view s, std::string* refused) {
     std::string out;
     std::size_t i = 0;
+    auto refuse = [&](std::string_view what) {
+        if (!refused) return;
+        if (!refused->empty()) *refused += ' ';
+        *refused += what;
+    };
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
@@ -74,20 +79,23 @@ std::string utf8_to_cp437(std::string_view s) {
         else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
         else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
         else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { ++i; continue; }
-        if (i + len > s.size()) break;
+        else { refuse("(byte no UTF-8)"); ++i; continue; }
+        if (i + len > s.size()) { refuse("(byte no UTF-8)"); break; }
         bool ok = true;
         for (std::size_t k = 1; k < len; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
             if ((cc & 0xC0) != 0x80) { ok = false; break; }
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (!ok) { ++i; continue; }
+        if (!ok) { refuse("(byte no UTF-8)"); ++i; continue; }
         i += len;
         if (cp < 0x80) { out.push_back(static_cast<char>(cp)); continue; }
         if (auto code = unicode_to_cp437(cp)) out.push_back(static_cast<char>(*code));
+        else refuse(s.substr(i - len, len));
     }
     return out;
 }
+
+std::string utf8_to_cp437(std::string_view utf8) { return utf8_to_cp437(utf8, nullptr); }
 
 }  // namespace zevra

@@ -18,5 +18,7 @@ std::string cp437_to_utf8(std::uint8_t code);
 std::string cp437_to_utf8(std::string_view bytes);
 // CP437 bytes of a UTF-8 text; characters without a code are dropped.
 std::string utf8_to_cp437(std::string_view utf8);
+// The same, listing in `refused` (blank-separated, as typed) every character that has no code.
+std::string utf8_to_cp437(std::string_view utf8, std::string* refused);
 
 }  // namespace zevra

@@ -69,6 +69,9 @@ Settings load_settings(const std::filesystem::path& root) {
             throw SettingsError(file.string() + ": no se puede leer el archivo de configuración");
         s = parse_settings(text, file.string());
     }
+    // A drive given relative belongs to the installation, wherever it was moved or copied.
+    for (auto& [letter, dir] : s.drives)
+        if (std::filesystem::path(dir).is_relative()) dir = (root / dir).string();
     if (const char* p = std::getenv("ZEVRA_PRINTER"); p && *p) s.printer = p;
     return s;
 }

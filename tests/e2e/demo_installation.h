@@ -49,12 +49,11 @@ inline bool enter_statistics_from_operations(PtySession& s) {
 struct DemoInstallation {
     explicit DemoInstallation(const std::string& company = "RESTAURANTE LA PRUEBA", bool pos_standins = false) {
         root = t.root() / "inst";
-        EXPECT_EQ(run_command(std::string(ZEVRA_SETUP_PATH) + " " + root.string() + " --programs " +
-                              built_program_dir().string() + " --company '" + company +
-                              "' --access-key ZEVRA --manager-key JEFE1"
-                              " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null"),
+        EXPECT_EQ(run_command("printf 'ZEVRA\\nJEFE1\\nOPERA1\\nACUMULA\\n' | " + std::string(ZEVRA_SETUP_PATH) +
+                              " " + root.string() + " --programs " + built_program_dir().string() +
+                              " --company '" + company + "' --statistics-year 2026 --keys-from - >/dev/null"),
                   0);
-        EXPECT_EQ(run_command(std::string(ZEVRA_DEMO_DATA_PATH) + " " + root.string() + " --until 2026-12-24"), 0);
+        EXPECT_EQ(run_command(std::string(ZEVRA_DEMO_DATA_PATH) + " " + root.string() + " --today 2026-12-24"), 0);
         if (pos_standins)
             for (auto name : {"STACUM", "BAKZVR", "TOTLST2", "ORDLST2", "ACUMFIL2", "CHKCTA", "CHKCAJ", "CHKCAN", "CHKENS"})
                 std::filesystem::copy_file(ZEVRA_POS_STANDIN_PATH, root / "POS" / name);

@@ -1,13 +1,16 @@
 #include "demo/demo_data.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <random>
 #include <vector>
 #include <zip.h>
 
+#include "console/number_format.h"
 #include "platform/cp437.h"
+#include "records/drop_log_record.h"
 #include "records/record_codec.h"
 #include "records/statistics_records.h"
 
@@ -21,6 +24,40 @@ constexpr int DAYS_IN_MONTH[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}
 constexpr const char* MONTHS = "EneFebMarAbrMayJunJulAgoSepOctNovDic";
 
 int days_in(int month, int year) { return month == 2 && year % 4 == 0 ? 29 : DAYS_IN_MONTH[month - 1]; }
+
+// Fewer days of sales than this make no statistics worth a demo: the previous year is shown.
+constexpr int MIN_SALES_DAYS = 180;
+
+struct Day {
+    int year, month, day;
+};
+
+// The calendar day `back` days before d.
+Day days_before(Day d, int back) {
+    namespace c = std::chrono;
+    c::year_month_day ymd{c::sys_days{c::year{d.year} / d.month / d.day} - c::days{back}};
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+// Which days the restaurant opened, from 1 January to the last day: closed on about one day
+// in eight and on 1 January, open on the last day.
+std::array<std::array<bool, 32>, 13> opening_days(int year, int last_month, int last_day, std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::array<std::array<bool, 32>, 13> open{};
+    for (int m = 1; m <= last_month; ++m)
+        for (int d = 1; d <= days_in(m, year) && (m < last_month || d <= last_day); ++d)
+            open[m][d] = !(m == 1 && d == 1) && unit(rng) > 0.12;
+    open[last_month][last_day] = true;
+    return open;
+}
+
+int count_open(const std::array<std::array<bool, 32>, 13>& open) {
+    int n = 0;
+    for (const auto& month : open)
+        for (bool d : month) n += d;
+    return n;
+}
 
 struct Category {
     const char* label;
@@ -117,15 +154,16 @@ std::string generate(const DemoOptions& o) {
     fs::create_directories(dir, ec);
     fs::create_directories(o.root / "ORDERS", ec);
     if (!fs::is_directory(dir)) return "no existe " + dir.string();
-    const int year = o.until.year, last_month = o.until.month, last_day = o.until.day;
+    const Day today{o.today.year, o.today.month, o.today.day};
+    // The business day: today, or 31 December when this year has too few days of sales yet.
+    Day business = today;
+    auto open = opening_days(business.year, business.month, business.day, rng);
+    if (count_open(open) < MIN_SALES_DAYS) {
+        business = {today.year - 1, 12, 31};
+        open = opening_days(business.year, business.month, business.day, rng);
+    }
+    const int year = business.year, last_month = business.month, last_day = business.day;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-
-    // Which days the restaurant opened: closed on most Mondays and on 1 January.
-    std::array<std::array<bool, 32>, 13> open{};
-    for (int m = 1; m <= last_month; ++m)
-        for (int d = 1; d <= days_in(m, year) && (m < last_month || d <= last_day); ++d)
-            open[m][d] = !(m == 1 && d == 1) && unit(rng) > 0.12;
-    open[last_month][last_day] = true;
     std::array<int, 13> open_days{};
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= 31; ++d) open_days[m] += open[m][d];
@@ -238,16 +276,24 @@ std::string generate(const DemoOptions& o) {
     }
     for (int w = o.waiters; w < WAITER_SLOTS; ++w) waiters += empty_waiter_stats_image();
 
-    // Two earlier removals in the log: 43-byte text records ending in CR LF.
+    // Two earlier removals in the log, as the waiter removal writes them: figures as
+    // zero-padded number text, the date as day, month name and two-digit year.
     std::string log;
-    auto log_entry = [&](int n, const char* from, const char* to, const char* sales, const char* days,
-                         int month, int day, const char* time) {
-        std::string e = two(0) + two(0) + two(n) + from + to + sales + days + two(day) +
-                        std::string(MONTHS + 3 * (month - 1), 3) + two(year) + time + "\r\n";
-        log += e;
+    auto log_entry = [&](int n, const char* from, const char* to, double sales, float days, int back,
+                         const char* time) {
+        Day when = days_before(business, back);
+        DropLogRecord e;
+        e.entry_number = zero_pad_number(static_cast<float>(n), 6, 4);
+        e.emitter_number = from;
+        e.receptor_number = to;
+        e.transferred_sales = zero_pad_number(sales, 12, 8);
+        e.transferred_days = zero_pad_number(days, 3, 4);
+        e.drop_date = two(when.day) + std::string(MONTHS + 3 * (when.month - 1), 3) + two(when.year);
+        e.drop_time = time;
+        log += e.encode();
     };
-    log_entry(1, "0099", "0100", "000012345.67", "045", 3, 15, "18:42");
-    log_entry(2, "0097", "0103", "000008120.50", "031", std::max(1, last_month - 1), 2, "11:05");
+    log_entry(1, "0099", "0100", 12345.67, 45, 150, "18:42");
+    log_entry(2, "0097", "0103", 8120.5, 31, 30, "11:05");
 
     // POS order files: ORDER1 is the business day, ORDER9 its spare copy, ORDER2-4 earlier
     // days; ORDER5-8 are left out, as on a machine that never used them.
@@ -255,21 +301,19 @@ std::string generate(const DemoOptions& o) {
         {"VTAPLU.QUE", plu_file}, {"VTATOT.QUE", totals}, {"VTAXME.QUE", waiters},
         {"BAJMES.LOG", log}, {"POS-B", pos_items},
     };
-    auto earlier = [&](int back, int& m, int& d) {
-        m = last_month;
-        d = last_day - back;
-        while (d < 1) {
-            m = m == 1 ? 12 : m - 1;
-            d += days_in(m, year);
-        }
+    auto earlier = [&](int back, int& m, int& d, int& y) {
+        Day e = days_before(business, back);
+        m = e.month;
+        d = e.day;
+        y = e.year;
     };
     std::string order1 = order_file(last_month, last_day, year, 60, rng);
     files.push_back({"ORDER1.QUE", order1});
     files.push_back({"ORDER9.QUE", order1});
     for (int n = 2; n <= 4; ++n) {
-        int m, d;
-        earlier(n - 1, m, d);
-        files.push_back({"ORDER" + std::to_string(n) + ".QUE", order_file(m, d, year, 40, rng)});
+        int m, d, y;
+        earlier(n - 1, m, d, y);
+        files.push_back({"ORDER" + std::to_string(n) + ".QUE", order_file(m, d, y, 40, rng)});
     }
     std::string sales(4096, '\0');
     for (auto& ch : sales) ch = static_cast<char>(rng() & 0xFF);
@@ -280,9 +324,9 @@ std::string generate(const DemoOptions& o) {
     put_text(control, 1, 12, "RESPALDO0001");
     files.push_back({"TOLVAN.PRU", control});
     {
-        int m, d;
-        earlier(o.backup_days_ago, m, d);
-        std::string stamp = two(year) + two(m) + two(d) + "23:15";
+        // Its age counts from today, which the warning compares it with.
+        Day b = days_before(today, o.backup_days_ago);
+        std::string stamp = two(b.year) + two(b.month) + two(b.day) + "23:15";
         files.push_back({"FECHA0001", stamp});
     }
     for (auto& [name, bytes] : files) {
@@ -293,12 +337,22 @@ std::string generate(const DemoOptions& o) {
 
     // Day archives under \ORDERS: ORDEmmdd.ZIP holding ORDEmmdd.QUE, for the last week.
     for (int back = 1; back <= 7; ++back) {
-        int m, d;
-        earlier(back, m, d);
+        int m, d, y;
+        earlier(back, m, d, y);
         std::string t = two(m) + two(d);
         std::string failure = zip_one(o.root / "ORDERS" / ("ORDE" + t + ".ZIP"), "ORDE" + t + ".QUE",
-                                      order_file(m, d, year, 30, rng));
+                                      order_file(m, d, y, 30, rng));
         if (!failure.empty()) return failure;
+    }
+
+    // The statistics date of the parameter record names the year the statistics hold.
+    fs::path parameters = dir / PARAMETER_FILE;
+    if (fs::exists(parameters, ec)) {
+        std::fstream prm(parameters, std::ios::binary | std::ios::in | std::ios::out);
+        prm.seekp(parameter_fields::statistics_date.pos - 1);
+        std::string date = "01Ene" + two(year);
+        prm.write(date.data(), static_cast<std::streamsize>(date.size()));
+        if (!prm) return "no se puede escribir " + parameters.string();
     }
     return {};
 }

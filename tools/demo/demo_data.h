@@ -1,5 +1,5 @@
 #pragma once
-// A demo installation's data: a year of plausible statistics up to a given day, the POS side's
+// A demo installation's data: at least half a year of plausible statistics up to a given day,
 // order files, item file and day archives, a removal log and the last-backup control files.
 // The same seed and day give the same bytes.
 #include <filesystem>
@@ -11,7 +11,9 @@ namespace zevra::demo {
 
 struct DemoOptions {
     std::filesystem::path root;  // installation root; files go to ROOT/TOLZVR and ROOT/ORDERS
-    DateTime until{2026, 12, 24, 22, 0, 0};  // the last day with sales (the business day)
+    // Today: its day is the last with sales (the business day), unless the year is too young
+    // for a demo's statistics, when the previous year is shown whole. No file holds a later date.
+    DateTime today{2026, 12, 24, 22, 0, 0};
     unsigned seed = 1997;
     int plus = 320;
     int waiters = 40;

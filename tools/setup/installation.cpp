@@ -1,6 +1,7 @@
 #include "setup/installation.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sodium.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/key_hash.h"
 #include "records/parameter_record.h"
@@ -22,6 +24,8 @@ namespace {
 const char* const PROGRAMS[] = {"MNUZVR", "TOLZVR", "PWDZVR", "PWXZVR", "INIZVR", "PLUZVR", "WTRZVR",
                                 "ANUZVR", "DRPZVR", "DLGZVR", "YRIZVR", "YRCZVR", "SETZVR", "KEYZVR",
                                 "OPSZVR", "ACCZVR", "BKWZVR", "NMSZVR", "LSTZVR", "BOXUP",  "UNBOX"};
+
+constexpr std::size_t COMPANY_WIDTH = parameter_fields::company_name.width;
 
 bool write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -76,6 +80,32 @@ std::string check_key(const std::string& key, std::size_t min_len, std::size_t m
     return {};
 }
 
+std::string check_company(const std::string& name) {
+    std::string refused;
+    std::string cp437 = utf8_to_cp437(name, &refused);
+    if (!refused.empty())
+        return "el nombre de la empresa tiene caracteres que no existen en el juego de caracteres "
+               "del sistema (CP437): " + refused;
+    if (cp437.size() > COMPANY_WIDTH)
+        return "el nombre de la empresa tiene " + std::to_string(cp437.size()) + " caracteres; caben " +
+               std::to_string(COMPANY_WIDTH);
+    return {};
+}
+
+std::string check_printer(const std::string& destination) {
+    for (const char* form : {"file:", "device:", "command:"})
+        if (destination.rfind(form, 0) == 0 && destination.size() > std::strlen(form)) return {};
+    return "impresor \"" + destination +
+           "\" desconocido; las formas son file:RUTA (se añade al archivo), device:RUTA (por "
+           "ejemplo device:/dev/usb/lp0) y command:ORDEN (por ejemplo command:lp -o raw)";
+}
+
+std::string check_statistics_year(int year) {
+    // The header widens two-digit years with the pivot 80.
+    if (year < 1980 || year > 2079) return "el año de la estadística debe estar entre 1980 y 2079";
+    return {};
+}
+
 std::string default_colour_record() {
     // pair 1: the title band (its background), pair 2: labels, pair 3: values and entry boxes,
     // pair 4: unused, pair 5: prompt lines, pair 6: unused.
@@ -85,7 +115,7 @@ std::string default_colour_record() {
 }
 
 std::string initial_parameter_record(const std::string& company, const std::string& manager_key,
-                                     const std::string& access_key) {
+                                     const std::string& access_key, int statistics_year) {
     using namespace parameter_fields;
     std::string r(PARAMETER_RECORD_LENGTH, ' ');
     auto set = [&](FieldPos f, const std::string& v) { put_text(r, f.pos, f.width, v); };
@@ -98,7 +128,8 @@ std::string initial_parameter_record(const std::string& company, const std::stri
     set(company_name, utf8_to_cp437(company));
     set(parameter_fields::manager_key, manager_key);
     set(parameter_fields::access_key, access_key);
-    set(statistics_date, "01Ene26");
+    std::string yy = std::to_string(statistics_year % 100);
+    set(statistics_date, "01Ene" + std::string(2 - yy.size(), '0') + yy);
     set(vat_percent, "16.00");
     set(vat_in_plu_prices, "0");
     set(reserved_flag, "0");
@@ -138,6 +169,11 @@ std::string run_setup(const SetupOptions& o) {
         };
         for (auto& c : checks)
             if (auto why = check_key(c.key, c.lo, c.hi); !why.empty()) return std::string(c.name) + " " + why;
+        if (auto why = check_company(o.company); !why.empty()) return why;
+        if (!o.printer.empty())
+            if (auto why = check_printer(o.printer); !why.empty()) return why;
+        if (o.statistics_year != 0)
+            if (auto why = check_statistics_year(o.statistics_year); !why.empty()) return why;
     }
 
     if (!o.programs_from.empty()) {
@@ -159,12 +195,15 @@ std::string run_setup(const SetupOptions& o) {
 
     std::string ops = hash_key(o.operations_key), acc = hash_key(o.accumulation_key);
     if (ops.empty() || acc.empty()) return "no se pudo calcular el resumen de las claves";
+    // Directories relative to the root, so that a moved or copied installation keeps its
+    // backups and POS programs where it lands.
     std::string conf =
         "# ZEVRA: ajustes de la instalación\n"
-        "# printer = file:RUTA | device:RUTA | command:ORDEN (por omisión IMPRESOR.PRN)\n" +
+        "# printer = file:RUTA | device:RUTA | command:ORDEN (por omisión IMPRESOR.PRN)\n"
+        "# Las rutas relativas parten del directorio de este archivo.\n" +
         (o.printer.empty() ? std::string() : "printer = " + o.printer + "\n") +
-        "path = " + (o.root / "POS").string() + "\n" +
-        "drive.D = " + (o.root / "DDRIVE").string() + "\n" +
+        "path = POS\n"
+        "drive.D = DDRIVE\n" +
         "operations_key_hash = " + ops + "\n" +
         "accumulation_key_hash = " + acc + "\n";
     if (!write_private_file(o.root / "zevra.conf", conf, 0600)) return "no se puede escribir zevra.conf";
@@ -172,7 +211,10 @@ std::string run_setup(const SetupOptions& o) {
         return "no se puede escribir COLORS.ZVR";
     // Every program reads and writes it, as the installation's group allows.
     if (!write_private_file(o.root / "TOLZVR" / PARAMETER_FILE,
-                            initial_parameter_record(o.company, o.manager_key, o.access_key), 0660))
+                            initial_parameter_record(o.company, o.manager_key, o.access_key,
+                                                     o.statistics_year ? o.statistics_year
+                                                                       : SystemClock().now().year),
+                            0660))
         return "no se puede escribir PRMPLU.QUE";
     return {};
 }
