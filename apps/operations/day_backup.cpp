@@ -5,6 +5,7 @@
 
 #include "console/number_format.h"
 #include "console/screen.h"
+#include "platform/event_log.h"
 #include "operations/operations_screen.h"
 #include "operations/order_files.h"
 #include "records/record_file.h"
@@ -48,8 +49,9 @@ public:
         order1_.open("ORDER1.QUE", ORDER_RECORD_LENGTH);
         if (key_accepted()) backup_and_accumulate();
         locate(s_, 23, 2);
+        if (!failed_step_.empty()) report_failed_backup();
         s_.screen().line_end();
-        s_.ctx.end_program(0);
+        s_.ctx.end_program(failed_step_.empty() ? 0 : 1);
     }
 
 private:
@@ -69,12 +71,40 @@ private:
         if (!weekday) return;
         std::string f = weekday_archive_name(*weekday);
         std::string w = without_sign_position(*weekday);
-        // Each step runs whatever became of the one before, as the old batch did.
-        for (const std::string& command :
-             {"DEL " + f + ".ZIP", "BOXUP " + f + " ORDER1.QUE SALES SALES.XXX POS-B POS-B.XXX",
-              "COPY " + f + ".ZIP \\DDRIVE", "DEL " + f + ".ZIP", "ACUMFIL2 -F SALES -DW " + w})
-            s_.ctx.run_command(command);
+        // Each step runs whatever became of the one before, as the old batch did: the day must
+        // be accumulated even without its backup. But a backup that was not packed or not
+        // copied is the installation's only one missing, and must not pass for done.
+        struct Step {
+            std::string command;
+            bool makes_the_backup;
+        };
+        const Step steps[] = {
+            {"DEL " + f + ".ZIP", false},
+            {"BOXUP " + f + " ORDER1.QUE SALES SALES.XXX POS-B POS-B.XXX", true},
+            {"COPY " + f + ".ZIP \\DDRIVE", true},
+            {"DEL " + f + ".ZIP", false},
+            {"ACUMFIL2 -F SALES -DW " + w, false},
+        };
+        for (const Step& step : steps) {
+            int status = s_.ctx.run_command(step.command);
+            if (status != 0 && step.makes_the_backup && failed_step_.empty()) {
+                failed_step_ = step.command;
+                failed_status_ = status;
+            }
+        }
     }
+
+    // On the screen the step's command word, so that the line fits row 23; the log keeps the
+    // whole command.
+    void report_failed_backup() {
+        const std::string status = " (estado " + std::to_string(failed_status_) + ")";
+        s_.screen().write("Respaldo no hecho: falló " + failed_step_.substr(0, failed_step_.find(' ')) + status);
+        append_event_log(s_.ctx.paths().program_dir(), s_.ctx.clock().now(), "ACCZVR",
+                         "respaldo no hecho: falló " + failed_step_ + status);
+    }
+
+    std::string failed_step_;
+    int failed_status_ = 0;
 
     ConsoleState s_;
     RecordFile order1_;

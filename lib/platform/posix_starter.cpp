@@ -167,16 +167,33 @@ void close_descriptors_on_exec() {
     }
 }
 
+bool on_search_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string dirs = path;
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        start = end + 1;
+        if (!dir.empty() && is_executable_file(fs::path(dir) / program)) return true;
+    }
+    return false;
+}
+
+// The installation's own choice first, then the user's; an operator who set nothing gets nano,
+// which shows its keys on the screen, where it is installed, and vi only where nothing else is.
 std::vector<std::string> editor_words(const Settings& settings) {
+    if (auto words = split_command_words(settings.editor); !words.empty()) return words;
     for (const char* var : {"VISUAL", "EDITOR"}) {
         if (const char* v = std::getenv(var); v && *v) {
             auto words = split_command_words(v);
             if (!words.empty()) return words;
         }
     }
-    auto words = split_command_words(settings.editor);
-    if (!words.empty()) return words;
-    return {"editor"};
+    if (on_search_path("nano")) return {"nano"};
+    return {"vi"};
 }
 
 }  // namespace

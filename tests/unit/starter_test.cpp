@@ -295,6 +295,7 @@ TEST_F(StarterFixture, EditStartsTheEditorWithTheFile) {
         {ZEVRA_RECORD_ARGS, "/bin/false", "", {(dir() / "rpt01").string()}},
         {nullptr, ZEVRA_RECORD_ARGS " -x", "", {"-x", (dir() / "rpt01").string()}},
         {nullptr, nullptr, std::string(ZEVRA_RECORD_ARGS) + " +1", {"+1", (dir() / "rpt01").string()}},
+        {"/bin/false", "/bin/false", std::string(ZEVRA_RECORD_ARGS) + " +2", {"+2", (dir() / "rpt01").string()}},
     };
     for (const auto& c : cases) {
         c.visual ? ::setenv("VISUAL", c.visual, 1) : ::unsetenv("VISUAL");
@@ -304,6 +305,35 @@ TEST_F(StarterFixture, EditStartsTheEditorWithTheFile) {
         EXPECT_EQ(run("EDIT RPT01"), 0);
         EXPECT_EQ(recorded_args(dir()), c.args);
     }
+    visual ? ::setenv("VISUAL", saved_visual.c_str(), 1) : ::unsetenv("VISUAL");
+    editor ? ::setenv("EDITOR", saved_editor.c_str(), 1) : ::unsetenv("EDITOR");
+}
+
+TEST_F(StarterFixture, WithNothingSetEditIsNanoWhereInstalledOtherwiseVi) {
+    testing::write_file_bytes(dir() / "rpt01", "report");
+    const char* visual = std::getenv("VISUAL");
+    const char* editor = std::getenv("EDITOR");
+    const char* path = std::getenv("PATH");
+    std::string saved_visual = visual ? visual : "", saved_editor = editor ? editor : "", saved_path = path ? path : "";
+    ::unsetenv("VISUAL");
+    ::unsetenv("EDITOR");
+    settings.editor.clear();
+    // Both editors stand in as the recording program; which one ran is told by its name.
+    const fs::path both = install.root() / "both", vi_only = install.root() / "vi-only";
+    for (const auto& d : {both, vi_only}) fs::create_directories(d);
+    install_program(both / "nano");
+    install_program(both / "vi");
+    install_program(vi_only / "vi");
+    struct Case { fs::path on_path; std::string ran; } cases[] = {{both, "nano"}, {vi_only, "vi"}};
+    for (const auto& c : cases) {
+        ::setenv("PATH", c.on_path.c_str(), 1);
+        fs::remove(dir() / "ARGS.OUT");
+        EXPECT_EQ(run("EDIT RPT01"), 0) << c.ran;
+        auto lines = lines_of(dir() / "ARGS.OUT");
+        ASSERT_FALSE(lines.empty()) << c.ran;
+        EXPECT_EQ(fs::path(lines.front()).filename(), c.ran);
+    }
+    ::setenv("PATH", saved_path.c_str(), 1);
     visual ? ::setenv("VISUAL", saved_visual.c_str(), 1) : ::unsetenv("VISUAL");
     editor ? ::setenv("EDITOR", saved_editor.c_str(), 1) : ::unsetenv("EDITOR");
 }

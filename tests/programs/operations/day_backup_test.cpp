@@ -10,6 +10,7 @@ namespace zevra {
 namespace {
 
 using testing::FakePlatform;
+namespace fs = std::filesystem;
 
 const std::string& accumulation_hash() {
     static const std::string hash = hash_key("ACUMULA");
@@ -47,6 +48,38 @@ TEST(DayBackup, TheBusinessDaysWeekdayNamesTheArchiveAndTheDay) {
             "ACUMFIL2 -F SALES -DW " + c.day,
         };
         EXPECT_EQ(commands_of(p), expected) << c.order_date;
+    }
+}
+
+TEST(DayBackup, AFailedPackingOrCopyStillAccumulatesButEndsInFailureNamingTheStep) {
+    struct Case {
+        const char* failing;  // the command word whose step fails
+        int status;           // 0: the backup was made
+        std::string shown;
+    } cases[] = {
+        {"BOXUP", 1, "Respaldo no hecho: falló BOXUP (estado 1)"},
+        {"COPY", 1, "Respaldo no hecho: falló COPY (estado 1)"},
+        {"DEL", 0, ""},       // no archive of last week to delete is no failure
+        {"ACUMFIL2", 0, ""},  // the POS side's accumulation says for itself how it went
+    };
+    for (const auto& c : cases) {
+        FakePlatform p;
+        p.settings.accumulation_key_hash = accumulation_hash();
+        p.install.write_file("ORDER1.QUE", order_file_of("122426"));
+        p.keyboard.type("ACUMULA");
+        p.starter.on_start = [&](const testing::StartRecord& r) { return r.program.rfind(c.failing, 0) == 0 ? 1 : 0; };
+        EXPECT_EQ(p.run(day_backup_main) != 0, c.status != 0) << c.failing;
+        ASSERT_EQ(p.starter.starts.size(), 5u) << c.failing;  // every step ran, the accumulation last
+        EXPECT_EQ(p.starter.starts.back().program, "ACUMFIL2 -F SALES -DW 4");
+        EXPECT_EQ(p.screen.text(23, 2, 1 + static_cast<int>(c.shown.size())), c.shown) << c.failing;
+        const fs::path log = p.install.program_dir() / "ZEVRA.LOG";
+        if (c.status == 0) {
+            EXPECT_FALSE(fs::exists(log)) << c.failing;
+        } else {
+            std::string logged = testing::read_file_bytes(log);
+            EXPECT_NE(logged.find("ACCZVR respaldo no hecho: falló " + std::string(c.failing) + " BACK-TH"),
+                      std::string::npos) << logged;
+        }
     }
 }
 
