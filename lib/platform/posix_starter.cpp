@@ -167,18 +167,24 @@ void close_descriptors_on_exec() {
     }
 }
 
+// The non-empty entries of a list of directories.
+std::vector<std::string> split_dir_list(const std::string& list, const char* separators) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find_first_of(separators, start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) entries.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
 bool on_search_path(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (!path) return false;
-    std::string dirs = path;
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        start = end + 1;
-        if (!dir.empty() && is_executable_file(fs::path(dir) / program)) return true;
-    }
+    for (const auto& dir : split_dir_list(path, ":"))
+        if (is_executable_file(fs::path(dir) / program)) return true;
     return false;
 }
 
@@ -203,14 +209,7 @@ PosixStarter::PosixStarter(const Paths& paths, const Settings& settings, Termina
 
 std::vector<fs::path> PosixStarter::search_dirs() const {
     std::vector<fs::path> dirs;
-    const std::string& setting = settings_.path;
-    std::size_t start = 0;
-    while (start <= setting.size()) {
-        std::size_t end = setting.find_first_of(":;", start);
-        if (end == std::string::npos) end = setting.size();
-        std::string entry = setting.substr(start, end - start);
-        start = end + 1;
-        if (entry.empty()) continue;
+    for (const std::string& entry : split_dir_list(settings_.path, ":;")) {
         if (entry[0] == '\\') dirs.push_back(paths_.resolve(entry));
         else if (fs::path(entry).is_absolute()) dirs.push_back(entry);
         else dirs.push_back(find_case_insensitive(paths_.root(), entry));

@@ -23,12 +23,22 @@ bool message_shown_again(PtySession& s) {
     return s.wait_for_text(CHECK_PRINTER);
 }
 
+// PLUZVR printing to a device that is not there, once it shows the message (nullptr otherwise).
+std::unique_ptr<PtySession> report_at_missing_printer(const DemoInstallation& inst, const fs::path& device) {
+    auto s = inst.start("PLUZVR", {{"ZEVRA_PRINTER", "device:" + device.string()}});
+    if (!s) return nullptr;
+    if (!s->wait_for_text(CHECK_PRINTER, 20s)) {
+        ADD_FAILURE() << s->dump();
+        return nullptr;
+    }
+    return s;
+}
+
 TEST(PrinterFailure, MissingDeviceRetriesOnEscAndCtrlCEndsWithTheCause) {
     DemoInstallation inst;
     const fs::path device = inst.root / "lp0";
-    auto s = inst.start("PLUZVR", {{"ZEVRA_PRINTER", "device:" + device.string()}});
+    auto s = report_at_missing_printer(inst, device);
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->wait_for_text(CHECK_PRINTER, 20s)) << s->dump();
     s->send(keys::ESC);
     ASSERT_TRUE(message_shown_again(*s)) << s->dump();
     EXPECT_TRUE(s->running());
@@ -54,9 +64,8 @@ TEST(PrinterFailure, MissingDeviceRetriesOnEscAndCtrlCEndsWithTheCause) {
 TEST(PrinterFailure, PrinterThatComesBackPrintsTheWholeReportOnce) {
     DemoInstallation inst;
     const fs::path device = inst.root / "lp0";
-    auto s = inst.start("PLUZVR", {{"ZEVRA_PRINTER", "device:" + device.string()}});
+    auto s = report_at_missing_printer(inst, device);
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->wait_for_text(CHECK_PRINTER, 20s)) << s->dump();
     { std::ofstream plugged_in(device); }
     s->send("x");
     auto status = s->wait_exit(30s);
