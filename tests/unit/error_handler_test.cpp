@@ -122,6 +122,26 @@ TEST(ErrorHandler, CtrlCAtThePrinterMessageStopsTheProgramWithTheCauseKeptAndLog
     EXPECT_NE(log.find(" PLUZVR impresor: error 25"), std::string::npos) << log;
 }
 
+TEST(ErrorHandler, ATerminalClosedAtThePrinterMessageEndsTheProgramWithTheCauseKept) {
+    struct ClosedKeyboard : Keyboard {
+        std::optional<Key> read_key(bool) override { raise_error(errors::DEVICE_IO_ERROR, "terminal cerrada"); }
+    } closed;
+    FakePlatform p;
+    ProgramContext ctx{Platform{p.screen, closed, p.printer, p.clock, p.starter, p.files, p.paths, p.settings}};
+    ConsoleState s{ctx};
+    ctx.install_handler(common_error_handler(s));
+    p.printer.fail_with = errors::DEVICE_TIMEOUT;
+    p.printer.fail_times = 1;
+    try {
+        guard(ctx, [&] { ctx.printer().write("HOJA"); });
+        ADD_FAILURE() << "the wait for a key came back";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), errors::DEVICE_IO_ERROR);
+    }
+    EXPECT_TRUE(ctx.unresolved_printer_failure());
+    EXPECT_EQ(ctx.unresolved_failure().rfind("error 24", 0), 0u) << ctx.unresolved_failure();
+}
+
 TEST(ErrorHandler, CtrlCAtAnyWaitStopsButF10AsSoftKeyIsAKey) {
     Console con;
     con.keys.assign_soft_keys();
