@@ -29,7 +29,7 @@ const char* USAGE =
     "  --programs-only         sólo instala los programas\n"
     "Sin --keys-from, las claves se preguntan sin eco.\n";
 
-struct KeySpec {
+struct KeyPrompt {
     std::string* key;
     std::size_t lo, hi;
     const char* name;
@@ -54,8 +54,8 @@ bool read_hidden_line(std::string& line) {
 }
 
 // Each key is checked as soon as it is typed, and asked again until it is right.
-bool ask_keys(const std::vector<KeySpec>& specs) {
-    for (const auto& k : specs) {
+bool ask_keys(const std::vector<KeyPrompt>& prompts) {
+    for (const auto& k : prompts) {
         for (;;) {
             std::cerr << k.prompt << std::flush;
             std::string line;
@@ -76,7 +76,7 @@ bool ask_keys(const std::vector<KeySpec>& specs) {
 }
 
 // One key a line, in the order of the prompts.
-bool keys_from(const std::string& source, const std::vector<KeySpec>& specs) {
+bool keys_from(const std::string& source, const std::vector<KeyPrompt>& prompts) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (source != "-") {
@@ -88,7 +88,7 @@ bool keys_from(const std::string& source, const std::vector<KeySpec>& specs) {
         in = &file;
     }
     int number = 0;
-    for (const auto& k : specs) {
+    for (const auto& k : prompts) {
         std::string line;
         ++number;
         if (!std::getline(*in, line)) {
@@ -177,13 +177,13 @@ int main(int argc, char** argv) {
                 std::cerr << "zevra-setup: " << why << "\n";
                 return 2;
             }
-        const std::vector<KeySpec> specs = {
+        const std::vector<KeyPrompt> prompts = {
             {&o.access_key, 1, 5, "la clave de acceso", "Clave de acceso a la estadística (1 a 5 caracteres): "},
             {&o.manager_key, 1, 5, "la clave del gerente", "Clave del gerente (1 a 5 caracteres): "},
             {&o.operations_key, 6, 6, "la clave de operaciones", "Clave del menú de operaciones (6 caracteres): "},
             {&o.accumulation_key, 7, 7, "la clave de acumulación", "Clave de la acumulación (7 caracteres): "},
         };
-        if (!(keys_source.empty() ? ask_keys(specs) : keys_from(keys_source, specs))) return 2;
+        if (!(keys_source.empty() ? ask_keys(prompts) : keys_from(keys_source, prompts))) return 2;
     }
     std::string failure = zevra::install::run_setup(o);
     if (!failure.empty()) {
