@@ -34,10 +34,9 @@ TEST(FileModes, KeysAndDirectoriesUnderUmask000) {
     TempRoot t;
     // The root's parent does not exist yet either.
     fs::path root = t.root() / "nueva" / "inst";
-    ASSERT_EQ(run_command("umask 000; " + std::string(ZEVRA_SETUP_PATH) + " " + root.string() + " --programs " +
-                          built_program_dir().string() +
-                          " --company X --access-key ZEVRA --manager-key JEFE1"
-                          " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null"),
+    ASSERT_EQ(run_command("umask 000; printf 'ZEVRA\\nJEFE1\\nOPERA1\\nACUMULA\\n' | " + std::string(ZEVRA_SETUP_PATH) +
+                          " " + root.string() + " --programs " + built_program_dir().string() +
+                          " --company X --keys-from - >/dev/null"),
               0);
     for (const fs::path& dir : {root.parent_path(), root, root / "TOLZVR", root / "POS", root / "ORDERS", root / "DDRIVE"})
         EXPECT_FALSE(others_may(dir, fs::perms::others_write)) << dir;
