@@ -24,4 +24,16 @@ std::vector<std::string> split_command_words(std::string_view line) {
     return words;
 }
 
+std::vector<std::string> split_dir_list(std::string_view list, const char* separators) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find_first_of(separators, start);
+        if (end == std::string_view::npos) end = list.size();
+        if (end > start) entries.emplace_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
 }  // namespace zevra

@@ -11,4 +11,7 @@ namespace zevra {
 
 std::vector<std::string> split_command_words(std::string_view line);
 
+// The non-empty entries of a list of directories such as PATH, split at any of `separators`.
+std::vector<std::string> split_dir_list(std::string_view list, const char* separators);
+
 }  // namespace zevra

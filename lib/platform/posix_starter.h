@@ -1,16 +1,13 @@
 #pragma once
 // Program start and transfer on Linux: a child through posix_spawn (no shell) with the
-// terminal in cooked mode around it, a transfer by exec in the same process, and the command
-// interpreter for command lines given as text.
+// terminal in cooked mode around it, a transfer by exec in the same process, and command lines
+// given as text, handed to the command interpreter (platform/command_interpreter.h) with the
+// terminal cooked the same way.
 //
 // Program names are written as on the old machine: "\TOLZVR\PLUZVR" is ROOT/TOLZVR/PLUZVR
 // (through Paths, so drive prefixes work and the case does not matter); a plain name is looked
 // up in the current directory, then in the directories of the `path` setting (separated by
 // ":" or ";"; an entry "\DIR" is ROOT/DIR, a relative one lies below ROOT; default ROOT/POS).
-//
-// The command interpreter knows COPY SRC [DST], DEL FILE... and EDIT [FILE]; any other first
-// word is a program started with the other words as its arguments. Its messages are those of
-// a command interpreter, on the terminal in cooked mode, and a failure gives a non-zero status.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,12 +36,6 @@ public:
     std::vector<std::filesystem::path> search_dirs() const;
 
 private:
-    int run_words(const std::vector<std::string>& words);
-    int copy_command(const std::vector<std::string>& args);
-    int del_command(const std::vector<std::string>& args);
-    int edit_command(const std::vector<std::string>& args);
-    int program_command(const std::vector<std::string>& words);
-
     const Paths& paths_;
     const Settings& settings_;
     TerminalControl* terminal_;
