@@ -61,13 +61,66 @@ const std::array<Entry, 14> ENTRIES = {{
 
 constexpr int INSTALL_DAY = 1;  // index of INST VENTA
 
-const char* const ORDERS_BOX[] = {
-    "┌────────────┐", "│    ORDERS  │", "│1           │", "│2           │", "│3           │", "│4           │",
-    "│5           │", "│6           │", "│7           │", "│8           │", "│9           │", "└────────────┘",
-};
-
 constexpr int KEY_FG = 16, KEY_BG = 15;  // the fields and row 23 of this screen
 constexpr int OPERATIONS_KEY_LENGTH = 6;
+
+// A text of the screen, drawn on each row from `row` to `last_row`.
+struct FrameText {
+    int row;
+    int last_row;
+    int col;
+    int fg;
+    int bg;
+    const char* text;  // UTF-8
+};
+
+// The single-line box over rows 1-22 with its separator on row 4, and the blue band of the
+// header on rows 2-3.
+constexpr FrameText FRAME[] = {
+    {1, 1, 1, 15, 7, "┌──────────────────────────────────────────────────────────────────────────────┐"},
+    {2, 21, 1, 15, 7, "│"},
+    {2, 21, 80, 15, 7, "│"},
+    {22, 22, 1, 15, 7, "└──────────────────────────────────────────────────────────────────────────────┘"},
+    {4, 4, 1, 15, 7, "├──────────────────────────────────────────────────────────────────────────────┤"},
+    {2, 3, 2, 1, 1, "██████████████████████████████████████████████████████████████████████████████"},
+};
+
+// After the header: the work area of white blocks and the ORDERS box, whose rows 7-15 take
+// the business date of each order file.
+constexpr FrameText WORK_AREA[] = {
+    {5, 21, 2, 7, 0, "██████████████████████████████████████████████████████████████████████████████"},
+    {5, 5, 66, 15, 7, "┌────────────┐"},
+    {6, 6, 66, 15, 7, "│    ORDERS  │"},
+    {7, 7, 66, 15, 7, "│1           │"},
+    {8, 8, 66, 15, 7, "│2           │"},
+    {9, 9, 66, 15, 7, "│3           │"},
+    {10, 10, 66, 15, 7, "│4           │"},
+    {11, 11, 66, 15, 7, "│5           │"},
+    {12, 12, 66, 15, 7, "│6           │"},
+    {13, 13, 66, 15, 7, "│7           │"},
+    {14, 14, 66, 15, 7, "│8           │"},
+    {15, 15, 66, 15, 7, "│9           │"},
+    {16, 16, 66, 15, 7, "└────────────┘"},
+};
+
+// After the labels: the boxes of the entry column and of the day to install, then their
+// empty fields.
+constexpr FrameText FIELD_BOXES[] = {
+    {6, 6, 15, 15, 7, "┌───┐"},
+    {7, 19, 15, 15, 7, "│   │"},
+    {20, 20, 15, 15, 7, "└───┘"},
+    {6, 6, 33, 15, 7, "┌──────┐"},
+    {7, 7, 33, 15, 7, "│      │"},
+    {8, 8, 33, 15, 7, "└──────┘"},
+    {7, 19, 16, KEY_FG, KEY_BG, "   "},
+    {7, 7, 34, KEY_FG, KEY_BG, "      "},
+};
+
+template <std::size_t N>
+void draw(ConsoleState& s, const FrameText (&texts)[N]) {
+    for (const FrameText& t : texts)
+        for (int r = t.row; r <= t.last_row; ++r) put_at(s, r, t.col, t.fg, t.bg, utf8_to_cp437(t.text));
+}
 
 class OperationsMenu {
 public:
@@ -93,15 +146,7 @@ private:
     void draw_screen() {
         TextScreen& sc = s_.screen();
         clear_screen(s_);
-        // Frame: single-line box over rows 1-22, separator on row 4, band on rows 2-3.
-        put_at(s_, 1, 1, 15, 7, utf8_to_cp437("┌") + std::string(78, '\xC4') + utf8_to_cp437("┐"));
-        for (int r = 2; r <= 21; ++r) {
-            put_at(s_, r, 1, 15, 7, "\xB3");
-            put_at(s_, r, 80, 15, 7, "\xB3");
-        }
-        put_at(s_, 22, 1, 15, 7, "\xC0" + std::string(78, '\xC4') + "\xD9");
-        put_at(s_, 4, 1, 15, 7, "\xC3" + std::string(78, '\xC4') + "\xB4");
-        for (int r = 2; r <= 3; ++r) put_at(s_, r, 2, 1, 1, std::string(78, '\xDB'));
+        draw(s_, FRAME);
         sc.set_foreground(15);
         // Header: today's date and the fixed title, yellow on blue.
         put_at(s_, 2, 3, 14, 1, s_.date_day + "-" + s_.date_month + "-" + s_.date_year);
@@ -109,11 +154,7 @@ private:
         s_.center_width = 79;
         center_column(s_);
         put_at(s_, 3, static_cast<int>(s_.center_col), 14, 1, s_.center_text);
-        // Background of white blocks.
-        for (int r = 5; r <= 21; ++r) put_at(s_, r, 2, 7, 0, std::string(78, '\xDB'));
-        // The ORDERS box and the business date of each order file.
-        int row = 5;
-        for (const char* line : ORDERS_BOX) put_at(s_, row++, 66, 15, 7, utf8_to_cp437(line));
+        draw(s_, WORK_AREA);
         // All nine cells are blanked before the first search, so that a search that fails
         // leaves no cell of the column showing what lay there before.
         for (int n = 1; n <= 9; ++n) blank_order_date(n);
@@ -121,14 +162,7 @@ private:
         // Labels, then the field boxes.
         for (std::size_t i = 0; i < ENTRIES.size(); ++i)
             put_at(s_, ENTRIES[i].row, i == INSTALL_DAY ? 22 : 3, 0, 7, ENTRIES[i].label);
-        put_at(s_, 6, 15, 15, 7, utf8_to_cp437("┌───┐"));
-        for (int r = 7; r <= 19; ++r) put_at(s_, r, 15, 15, 7, utf8_to_cp437("│   │"));
-        put_at(s_, 20, 15, 15, 7, utf8_to_cp437("└───┘"));
-        put_at(s_, 6, 33, 15, 7, utf8_to_cp437("┌──────┐"));
-        put_at(s_, 7, 33, 15, 7, utf8_to_cp437("│      │"));
-        put_at(s_, 8, 33, 15, 7, utf8_to_cp437("└──────┘"));
-        for (int r = 7; r <= 19; ++r) put_at(s_, r, 16, KEY_FG, KEY_BG, "   ");
-        put_at(s_, 7, 34, KEY_FG, KEY_BG, "      ");
+        draw(s_, FIELD_BOXES);
     }
 
     void blank_order_date(int n) { put_at(s_, 6 + n, 69, KEY_FG, KEY_BG, std::string(10, ' ')); }
