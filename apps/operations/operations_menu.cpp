@@ -268,7 +268,7 @@ private:
             s_.col = i == INSTALL_DAY ? 35 : 17;
             s_.row = e.row;
             s_.max_len = i == INSTALL_DAY ? 4 : 1;
-            s_.field_type = 1;
+            s_.field_type = field_types::digits;
             s_.buffer.clear();
             double key = 0;
             edit_field(s_, s_.col, s_.row, s_.max_len, s_.buffer, key);

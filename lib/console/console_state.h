@@ -8,6 +8,17 @@
 
 namespace zevra {
 
+// What a key field or the field editor takes, by the numbers the programs set in field_type.
+// The field holds a real like the positions, so a plain number set there still works: it is
+// read rounded, and one other than these three reads as `digits`.
+namespace field_types {
+enum FieldType : int {
+    digits = 1,   // "-" and the digits
+    decimal = 2,  // also "."
+    any = 3,      // any character
+};
+}  // namespace field_types
+
 struct ConsoleState {
     explicit ConsoleState(ProgramContext& context)
         : ctx(context), parameter_file(context), colour_file(context) {}
@@ -20,7 +31,7 @@ struct ConsoleState {
     double row = 1;
     double col = 1;
     double max_len = 0;
-    double field_type = 3;
+    double field_type = field_types::any;
     std::string buffer;
     Key typed_key{};
     Key answer_key{};

@@ -75,7 +75,7 @@ int handle_extended(Edit& e, int scan) {
 void edit_field(ConsoleState& s, double& col, double& row, double& max_len, std::string& text,
                 double& key, bool masked) {
     s.edit_state = 0;
-    if (whole(s.field_type) != 3 && !text.empty() && text.front() == ' ') text.erase(0, 1);
+    if (whole(s.field_type) != field_types::any && !text.empty() && text.front() == ' ') text.erase(0, 1);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     Edit e{whole(row), whole(col), std::max(0, whole(max_len)), masked, text};
     // A field of n cells holds n characters at most; a longer text would run past the field.

@@ -15,9 +15,9 @@ bool ends_field(int code) {
 }
 
 bool accepted_by_type(int type, int code) {
-    if (type == 3) return true;
+    if (type == field_types::any) return true;
     if (code == '-' || (code >= '0' && code <= '9')) return true;
-    return type == 2 && code == '.';
+    return type == field_types::decimal && code == '.';
 }
 
 // The older form differs in two points: Enter ends the screen line after the field (Esc does
@@ -68,7 +68,7 @@ void read_one_key(ConsoleState& s, double row, double col) {
     s.row = row;
     s.col = col;
     s.max_len = 1;
-    s.field_type = 3;
+    s.field_type = field_types::any;
     read_key_field(s);
     s.answer_key = s.typed_key;
 }

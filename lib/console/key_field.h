@@ -3,8 +3,8 @@
 
 namespace zevra {
 
-// Reads a short field at (row, col) of max_len characters of field_type (1: "-" and digits;
-// 2: also "."; 3: any character). Ends on Enter, Esc, the soft keys (codes 1, 2, 3) or a full
+// Reads a short field at (row, col) of max_len characters of field_type (field_types::digits,
+// decimal or any). Ends on Enter, Esc, the soft keys (codes 1, 2, 3) or a full
 // field. Results: buffer, typed_key. Assigns the soft keys F8-F10 for the rest of the run.
 void read_key_field(ConsoleState& s);
 // The older form of the same field: Enter also ends the screen line after the field (Esc does
