@@ -35,6 +35,14 @@ DropLogRecord build_drop_entry(ConsoleState& s, std::int64_t k, std::string_view
     return e;
 }
 
+std::int64_t drop_log_append_position(ConsoleState& s) {
+    auto path = guard(s.ctx, [&] { return s.ctx.paths().resolve(DROP_LOG_FILE); });
+    if (!guard(s.ctx, [&] { return s.ctx.files().exists(path); })) return 1;
+    RecordFile log(s.ctx);
+    log.open(DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH);
+    return log.record_count() + 1;
+}
+
 void append_drop_entry(ConsoleState& s, std::string_view emitter_number,
                        std::string_view receptor_number, double annual_sales, float annual_work_days) {
     RecordFile log(s.ctx);

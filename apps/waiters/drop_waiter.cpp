@@ -1,6 +1,7 @@
 #include "waiters/drop_waiter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "console/common_start.h"
 #include "console/error_handler.h"
@@ -12,10 +13,11 @@
 #include "console/screen.h"
 #include "platform/cp437.h"
 #include "records/parameter_record.h"
+#include "records/installation_lock.h"
 #include "records/record_file.h"
 #include "records/statistics_records.h"
+#include "records/transaction.h"
 #include "waiters/drop_log.h"
-#include "waiters/removal_journal.h"
 
 namespace zevra {
 
@@ -64,6 +66,7 @@ struct WaiterMatch {
     int category = 0;
     double annual_work_days = 0;
     double annual_sales = 0;
+    std::string image;  // the record as the screen showed it
 };
 
 enum class Step { emitter, receptor, confirmation };
@@ -79,7 +82,9 @@ struct DropWaiterProgram {
     int emitter_slot = 0;
     double emitter_sales = 0;
     double emitter_days = 0;  // capped at 365, as shown and logged
+    std::string emitter_image;
     int receptor_slot = 0;
+    std::string receptor_image;
 };
 
 // The shade of the work area, "░".
@@ -132,6 +137,10 @@ void clear_warning_box(DropWaiterProgram& p) {
 
 WaiterMatch find_waiter(DropWaiterProgram& p, const std::string& number) {
     WaiterMatch m;
+    // What the screen shows comes from the file as it is now, read whole between two writes of
+    // other programs.
+    InstallationLock lock(p.s.ctx, LockMode::shared);
+    p.waiters.forget_cached_data();
     for (int r = 1; r <= WAITER_SLOTS; ++r) {
         p.waiters.read(r);
         WaiterStatsRecord w = WaiterStatsRecord::decode(p.waiters.buffer());
@@ -142,6 +151,7 @@ WaiterMatch find_waiter(DropWaiterProgram& p, const std::string& number) {
         m.free_slot = !w.in_use();
         m.waiter_name = w.waiter_name;
         m.category = w.category;
+        m.image = p.waiters.buffer();
         for (int month = 0; month < 12; ++month) {
             m.annual_work_days += w.month_work_days[month];
             m.annual_sales += w.month_sales[month];
@@ -203,6 +213,7 @@ Step emitter_step(DropWaiterProgram& p) {
         p.emitter_slot = m.slot;
         p.emitter_sales = m.annual_sales;
         p.emitter_days = m.annual_work_days;
+        p.emitter_image = m.image;
         return Step::receptor;
     }
 }
@@ -232,6 +243,7 @@ Step receptor_step(DropWaiterProgram& p) {
         }
         show_match(p, RECEPTOR_ROW, p.receptor_number, m);
         p.receptor_slot = m.slot;
+        p.receptor_image = m.image;
         return Step::confirmation;
     }
 }
@@ -243,17 +255,42 @@ std::int16_t add_days(ProgramContext& ctx, std::int16_t a, std::int16_t b) {
 // A month without sales is skipped whole: its work days are not moved either.
 bool month_moves(const WaiterStatsRecord& emitter, int m) { return emitter.month_sales[m] != 0; }
 
-// The days of a month that no 2-byte integer can hold end the program with error 6. They are
-// added up before anything is written, so that the error leaves both records, the log and the
-// journal as they were instead of a removal half done until the next start rolls it back.
-void check_day_sums(DropWaiterProgram& p) {
+// The log holds the sales as 12 characters of number text, a negative figure with its sign.
+bool fits_the_log(double sales) { return std::isfinite(sales) && sales > -1e11 && sales < 1e12; }
+
+void overflow_unless(ProgramContext& ctx, bool fits, const char* what) {
+    guard(ctx, [&] {
+        if (!fits) raise_error(errors::OVERFLOW, what);
+    });
+}
+
+// Sums that no field can hold end the program with error 6 (days past a 2-byte integer,
+// sales that are no number or beyond a real, an annual figure the log cannot write). They are
+// all worked out before anything is written, so that the error leaves both records, the log
+// and the journal as they were instead of a removal half done until the next start rolls it back.
+void check_sums(DropWaiterProgram& p, const WaiterStatsRecord& emitter, const WaiterStatsRecord& receptor) {
+    ProgramContext& ctx = p.s.ctx;
+    for (int m = 0; m < 12; ++m) {
+        if (!month_moves(emitter, m)) continue;
+        add_days(ctx, receptor.month_work_days[m], emitter.month_work_days[m]);
+        overflow_unless(ctx, std::isfinite(receptor.month_sales[m] + emitter.month_sales[m]), "ventas del mes");
+    }
+    overflow_unless(ctx, std::isfinite(receptor.day_sales + emitter.day_sales), "ventas del día");
+    overflow_unless(ctx, fits_the_log(p.emitter_sales), "ventas anuales");
+}
+
+enum class Recheck { both_as_shown, emitter_changed, receptor_changed };
+
+// Under the lock, from the file: the two records must still be the ones the user confirmed.
+Recheck recheck(DropWaiterProgram& p, WaiterStatsRecord& emitter, WaiterStatsRecord& receptor) {
     RecordFile& f = p.waiters;
     f.read(p.emitter_slot);
-    const WaiterStatsRecord emitter = WaiterStatsRecord::decode(f.buffer());
+    if (f.buffer() != p.emitter_image) return Recheck::emitter_changed;
+    emitter = WaiterStatsRecord::decode(f.buffer());
     f.read(p.receptor_slot);
-    const WaiterStatsRecord receptor = WaiterStatsRecord::decode(f.buffer());
-    for (int m = 0; m < 12; ++m)
-        if (month_moves(emitter, m)) add_days(p.s.ctx, receptor.month_work_days[m], emitter.month_work_days[m]);
+    if (f.buffer() != p.receptor_image) return Recheck::receptor_changed;
+    receptor = WaiterStatsRecord::decode(f.buffer());
+    return Recheck::both_as_shown;
 }
 
 void transfer_sales(DropWaiterProgram& p) {
@@ -284,16 +321,23 @@ void reset_waiter_slot(DropWaiterProgram& p) {
     p.waiters.write(p.emitter_slot);
 }
 
-void remove_waiter(DropWaiterProgram& p) {
-    ProgramContext& ctx = p.s.ctx;
-    check_day_sums(p);
-    begin_removal(ctx, p.waiters, p.emitter_slot, p.receptor_slot);
+Recheck remove_waiter(DropWaiterProgram& p) {
+    Transaction change(p.s.ctx);
+    WaiterStatsRecord emitter, receptor;
+    Recheck state = recheck(p, emitter, receptor);
+    if (state != Recheck::both_as_shown) return state;
+    check_sums(p, emitter, receptor);
+    change.keep(WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH, p.emitter_slot, 1);
+    change.keep(WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH, p.receptor_slot, 1);
+    change.keep(DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH, drop_log_append_position(p.s), 1);
+    change.begin_writes();
     transfer_sales(p);
     append_drop_entry(p.s, p.emitter_number, p.receptor_number, p.emitter_sales,
                       static_cast<float>(p.emitter_days));
     reset_waiter_slot(p);
     p.waiters.sync();
-    end_removal(ctx);
+    change.commit();
+    return state;
 }
 
 Step confirmation_step(DropWaiterProgram& p) {
@@ -314,7 +358,22 @@ Step confirmation_step(DropWaiterProgram& p) {
             return Step::emitter;
         }
         if (answer == Key::character('1')) {
-            remove_waiter(p);
+            const Recheck state = remove_waiter(p);
+            // Another program changed one of the two since the screen showed them: nothing was
+            // written, and the step of the one that changed refuses it as it refuses a free slot.
+            if (state == Recheck::receptor_changed) {
+                clear_warning_box(p);
+                msg_invalid(s);
+                return Step::receptor;
+            }
+            if (state == Recheck::emitter_changed) {
+                clear_warning_box(p);
+                msg_invalid(s);
+                draw_entry_row(p, RECEPTOR_ROW);
+                p.receptor_number = NO_NUMBER;
+                show_number(p, RECEPTOR_ROW, p.receptor_number);
+                return Step::emitter;
+            }
             beep(s);
             clear_warning_box(p);
             blank_both_rows(p);
@@ -344,8 +403,6 @@ void drop_waiter_main(ProgramContext& ctx) {
     p.waiters.open(WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH);
     // Opened so that a missing file is created empty; the removal does not touch it.
     p.day_totals.open(DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH);
-    // Before anything else: a removal that was cut short must not stay half done.
-    roll_back_interrupted_removal(ctx, p.waiters);
 
     const std::string typed = ask_five_character_key(s);
     namespace f = parameter_fields;

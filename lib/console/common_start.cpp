@@ -1,6 +1,7 @@
 #include "console/common_start.h"
 
 #include "console/dates.h"
+#include "records/transaction.h"
 
 namespace zevra {
 
@@ -61,6 +62,8 @@ std::string trim_company_name(std::string_view company_name) {
 void run_common_start(ConsoleState& s, StartVariant variant, ErrorHandler handler) {
     const StartSteps steps = steps_of(variant);
     if (steps.install_handler && handler) s.ctx.install_handler(std::move(handler));
+    // Before anything is read: a change that another program left half done must not be seen.
+    roll_back_interrupted_change(s.ctx);
     if (steps.clear_screen) s.screen().clear();
     if (steps.colour_record) {
         s.colour_file.open(COLOUR_FILE, COLOUR_RECORD_LENGTH);

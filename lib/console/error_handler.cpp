@@ -144,6 +144,9 @@ ErrorHandler make_error_handler(ConsoleState& s, ErrorHandlerOptions options) {
             cursor.put_back();
             return;
         }
+        // The program ends: no lock of the installation waits with it for the key. A change it
+        // left half done stays in its journal for the next start to roll back.
+        ctx.release_locks();
         if (options.upper_case_error_lines)
             show_upper_case_error(s, e);
         else

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,15 @@ int open_regular(const std::filesystem::path& path, int flags, mode_t mode) {
     return fd;
 }
 
+class FlockLock : public FileLock {
+public:
+    explicit FlockLock(int fd) : fd_(fd) {}
+    ~FlockLock() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 std::unique_ptr<FileHandle> PosixFileSystem::open(const std::filesystem::path& path) {
@@ -137,6 +147,34 @@ bool PosixFileSystem::exists(const std::filesystem::path& path) {
 
 void PosixFileSystem::remove(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) raise_errno("borrado de " + path.string());
+}
+
+void FileSystem::sync_directory(const std::filesystem::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) raise_errno("apertura del directorio " + dir.string());
+    int rc = ::fsync(fd);
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    // Some file systems cannot flush a directory; the files' own flushes still hold there.
+    if (rc != 0 && errno != EINVAL && errno != ENOTSUP) raise_errno("sincronización de " + dir.string(), ErrnoUse::file_io);
+}
+
+// flock: the lock belongs to the open file description, so it is never inherited by a started
+// program (close-on-exec) and never merged with another lock of the same process.
+std::unique_ptr<FileLock> FileSystem::try_lock(const std::filesystem::path& path, LockMode mode) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) raise_errno("apertura de " + path.string());
+    for (;;) {
+        if (::flock(fd, (mode == LockMode::shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
+            return std::make_unique<FlockLock>(fd);
+        if (errno == EINTR) continue;
+        int saved = errno;
+        ::close(fd);
+        if (saved == EWOULDBLOCK) return nullptr;
+        errno = saved;
+        raise_errno("bloqueo de " + path.string(), ErrnoUse::file_io);
+    }
 }
 
 void FileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -22,6 +22,15 @@ public:
     virtual void sync() = 0;
 };
 
+// A lock of the installation held by this program; released when destroyed (and by the
+// system when the process dies, whatever way it ends).
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
+enum class LockMode { shared, exclusive };
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -43,6 +52,13 @@ public:
     virtual void remove(const std::filesystem::path& path) = 0;
     // Puts `from` in the place of `to` in one step (the sort kit replaces its input so).
     virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Flushes the directory's entries to the disk, so that a file created or removed in it
+    // stays so after a power cut.
+    virtual void sync_directory(const std::filesystem::path& dir);
+    // A lock on the lock file `path` (created when missing), or nothing when another program
+    // holds one that excludes it. Locks of one file conflict between processes and between two
+    // calls of one process alike.
+    virtual std::unique_ptr<FileLock> try_lock(const std::filesystem::path& path, LockMode mode);
 };
 
 // The real files, through POSIX calls.

@@ -57,6 +57,25 @@ void ProgramContext::close_all_files() {
     auto open = files_;
     for (auto* f : open) f->close();
     files_.clear();
+    release_locks();
+}
+
+void ProgramContext::forget_cached_data() {
+    for (auto* f : files_) f->forget_cached_data();
+}
+
+void ProgramContext::register_lock(OpenFile* lock) {
+    if (std::find(locks_.begin(), locks_.end(), lock) == locks_.end()) locks_.push_back(lock);
+}
+
+void ProgramContext::unregister_lock(OpenFile* lock) {
+    locks_.erase(std::remove(locks_.begin(), locks_.end(), lock), locks_.end());
+}
+
+void ProgramContext::release_locks() {
+    auto held = locks_;
+    for (auto* l : held) l->close();
+    locks_.clear();
 }
 
 // The end of the print job is a printer statement like any other: a job that failed there
@@ -77,7 +96,7 @@ int ProgramContext::start_child(const std::string& program, const std::vector<st
     screen().flush();
     int status = starter().start_child(program, args);
     screen().adopt_output_cursor();
-    for (auto* f : files_) f->forget_cached_data();
+    forget_cached_data();
     return status;
 }
 
@@ -85,7 +104,7 @@ int ProgramContext::run_command(const std::string& command_line) {
     screen().flush();
     int status = starter().run_command(command_line);
     screen().adopt_output_cursor();
-    for (auto* f : files_) f->forget_cached_data();
+    forget_cached_data();
     return status;
 }
 

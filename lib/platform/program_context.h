@@ -77,6 +77,14 @@ public:
     void unregister_file(OpenFile* file);
     void close_all_files();
     std::size_t open_file_count() const { return files_.size(); }
+    // Every open file drops what it read ahead, so that its next read comes from the disk.
+    void forget_cached_data();
+
+    // The installation locks the program holds. close_all_files releases them too; a handler
+    // releases them before it waits for a key, since no lock may be held over a key wait.
+    void register_lock(OpenFile* lock);
+    void unregister_lock(OpenFile* lock);
+    void release_locks();
 
     // Closes every file and ends the program with the status.
     [[noreturn]] void end_program(int status);
@@ -98,6 +106,7 @@ private:
     bool unresolved_printer_failure_ = false;
     std::string last_logged_printer_failure_;
     std::vector<OpenFile*> files_;
+    std::vector<OpenFile*> locks_;
 };
 
 // Runs one statement of the program under its handler: a failure goes to the handler, which

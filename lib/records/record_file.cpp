@@ -117,29 +117,48 @@ void RecordFile::read(std::int64_t n, std::source_location where) {
     }, where);
 }
 
-void RecordFile::write(std::int64_t n, std::source_location where) {
+void RecordFile::write(std::int64_t n, std::source_location where) { write_run(n, buffer_, where); }
+
+void RecordFile::write_run(std::int64_t first, std::string_view records, std::source_location where) {
     handle(where);
     auto len = static_cast<std::uint64_t>(record_length_);
-    if (n < 1 || static_cast<std::uint64_t>(n) > std::numeric_limits<std::int64_t>::max() / len)
-        program_fault(ctx_, errors::BAD_RECORD_NUMBER, "registro " + std::to_string(n) + " de " + name_, where);
-    std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * len;
+    const std::uint64_t count = (records.size() + len - 1) / len;
+    if (first < 1 || static_cast<std::uint64_t>(first) > std::numeric_limits<std::int64_t>::max() / len - count)
+        program_fault(ctx_, errors::BAD_RECORD_NUMBER, "registro " + std::to_string(first) + " de " + name_, where);
+    std::uint64_t offset = static_cast<std::uint64_t>(first - 1) * len;
     guard(ctx_, [&] {
-        // One write of the whole record: a failure leaves no half-record of ours behind us.
-        handle_->write_at(offset, std::as_bytes(std::span(buffer_.data(), buffer_.size())));
+        handle_->write_at(offset, std::as_bytes(std::span(records.data(), records.size())));
     }, where);
     // Keep the read-ahead true to the file. The write may also have made the file longer, so
     // that records our block saw as missing are now there as zero bytes.
     if (cache_valid_) {
-        if (offset >= block_start_ && offset < block_start_ + block_span_) {
-            std::uint64_t in_block = offset - block_start_;
-            if (cache_.size() < in_block + len) cache_.resize(in_block + len, '\0');
-            std::memcpy(cache_.data() + in_block, buffer_.data(), len);
-        } else if (offset >= block_start_ + block_span_) {
-            cache_.resize(block_span_, '\0');
+        const std::uint64_t end = offset + records.size();
+        const std::uint64_t block_end = block_start_ + block_span_;
+        const std::uint64_t from = std::max(offset, block_start_);
+        const std::uint64_t to = std::min(end, block_end);
+        if (from < to) {
+            if (cache_.size() < to - block_start_) cache_.resize(to - block_start_, '\0');
+            std::memcpy(cache_.data() + (from - block_start_), records.data() + (from - offset), to - from);
         }
+        if (end > block_end) cache_.resize(block_span_, '\0');
     }
     for (RecordFile* other : open_record_files())
         if (other != this && other->path_ == path_) other->drop_read_ahead();
+}
+
+void RecordFile::read_whole_file(std::source_location where) {
+    FileHandle& h = handle(where);
+    guard(ctx_, [&] {
+        std::uint64_t size = h.size();
+        cache_valid_ = false;
+        cache_.assign(size, '\0');
+        cache_.resize(h.read_at(0, std::as_writable_bytes(std::span(cache_.data(), cache_.size()))));
+        block_start_ = 0;
+        // One block without end: a record past the file's end reads as missing from memory too,
+        // instead of a new block from the disk.
+        block_span_ = std::numeric_limits<std::uint64_t>::max();
+        cache_valid_ = true;
+    }, where);
 }
 
 void RecordFile::drop_read_ahead() {

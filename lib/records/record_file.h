@@ -41,6 +41,13 @@ public:
     bool is_open() const { return static_cast<bool>(handle_); }
     void read(std::int64_t n, std::source_location where = std::source_location::current());
     void write(std::int64_t n, std::source_location where = std::source_location::current());
+    // Records from record `first` on, in one call: a run of contiguous records costs one
+    // system call, and a failure leaves no half-record of ours behind.
+    void write_run(std::int64_t first, std::string_view records,
+                   std::source_location where = std::source_location::current());
+    // Reads the whole file into memory: later reads come from there, so a report that reads
+    // it under the shared lock and then lets the lock go sees one state of the file all through.
+    void read_whole_file(std::source_location where = std::source_location::current());
     void close() override;
     void forget_cached_data() override { cache_valid_ = false; cache_.clear(); }
 

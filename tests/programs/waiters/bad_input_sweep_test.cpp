@@ -3,10 +3,14 @@
 #include "records/drop_log_record.h"
 #include "waiters/drop_log_viewer.h"
 #include "waiters/drop_waiter.h"
-#include "waiters/removal_journal.h"
+#include "platform/event_log.h"
+#include "records/transaction.h"
 
 namespace zevra {
 namespace {
+
+// Garbage the length of a small journal.
+constexpr int GARBAGE_JOURNAL_LENGTH = 584;
 
 using namespace testing::sweep;
 using namespace testing::sweep::installation;
@@ -42,7 +46,7 @@ DataFile drop_log_file() {
 
 // No journal in a sound installation; under its damages, garbage under its name.
 DataFile removal_journal_file() {
-    DataFile file{REMOVAL_JOURNAL_FILE, REMOVAL_JOURNAL_LENGTH, random_bytes(REMOVAL_JOURNAL_LENGTH, 11), {},
+    DataFile file{JOURNAL_FILE, GARBAGE_JOURNAL_LENGTH, random_bytes(GARBAGE_JOURNAL_LENGTH, 11), {},
                   {Damage::empty, Damage::one_byte, Damage::all_ff, Damage::random_bytes, Damage::oversized}};
     file.absent_when_sound = true;
     return file;
@@ -76,7 +80,7 @@ WriteRule waiter_records_rewritten() {
 // whatever else ends the program comes before the first write or after the last.
 void no_removal_left_half_done(const testing::FakePlatform& p) {
     if (!p.files.failed) {
-        EXPECT_FALSE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE))) << "a removal was left half done";
+        EXPECT_FALSE(std::filesystem::exists(p.install.file(JOURNAL_FILE))) << "a removal was left half done";
     }
 }
 
@@ -92,7 +96,8 @@ TEST(WaitersBadInput, DRPZVR) {
                        repeated(ESC, 6),
                        {{WAITER_STATS_FILE, waiter_records_rewritten()},
                         {DROP_LOG_FILE, log_appended()},
-                        {REMOVAL_JOURNAL_FILE, any_change()}},
+                        {JOURNAL_FILE, any_change()},
+                        {EVENT_LOG_FILE, any_change()}},
                        {},
                        {ESC, UP},
                        {},

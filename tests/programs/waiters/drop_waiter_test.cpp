@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "waiters/drop_waiter.h"
-#include "waiters/removal_journal.h"
+#include "records/transaction.h"
 #include "waiters_fixture.h"
 
 namespace zevra::testing {
@@ -100,7 +100,7 @@ TEST_F(Removal, MovesTheMonthsWithSalesAndTheDaySalesThenFreesTheEmitterAndLogsI
 
     // 12-month sums as read before the transfer; February's days counted.
     EXPECT_EQ(p.install.read_file(DROP_LOG_FILE), "00000100010002000001250.7503524Dic2610:30\r\n");
-    EXPECT_FALSE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE)));
+    EXPECT_FALSE(std::filesystem::exists(p.install.file(JOURNAL_FILE)));
     EXPECT_TRUE(std::filesystem::exists(p.install.file(DAY_TOTALS_FILE)));  // opened, created empty
     // Back in the emitter step with both rows blank.
     EXPECT_EQ(p.row(8, 19, 22), "    ");
@@ -165,7 +165,7 @@ TEST_F(Removal, DaysBeyondATwoByteIntegerEndTheProgramBeforeAnythingIsWritten) {
     EXPECT_EQ(p.row(23, 1, 24), "Error en los datos  6  L");
     EXPECT_EQ(waiters_now(), waiters_before);
     EXPECT_FALSE(std::filesystem::exists(p.install.file(DROP_LOG_FILE)));
-    EXPECT_FALSE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE)));
+    EXPECT_FALSE(std::filesystem::exists(p.install.file(JOURNAL_FILE)));
 }
 
 TEST_F(Removal, DaySalesMoveEvenWhenNoMonthHasSales) {

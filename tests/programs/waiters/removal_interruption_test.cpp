@@ -4,11 +4,14 @@
 #include <optional>
 
 #include "waiters/drop_waiter.h"
-#include "waiters/removal_journal.h"
+#include "records/transaction.h"
 #include "waiters_fixture.h"
 
 namespace zevra::testing {
 namespace {
+
+// Garbage the length of a small journal.
+constexpr int GARBAGE_JOURNAL_LENGTH = 584;
 
 struct Files {
     std::string waiters;
@@ -99,7 +102,7 @@ TEST(RemovalInterruption, ACutAfterAnyWriteIsRolledBackAtTheNextStart) {
             start_again(p);
             // Every write of a removal comes before its journal goes, so a cut always goes back.
             EXPECT_EQ(files_of(p), before) << log.name << ", cut after " << cut - 1 << " writes";
-            EXPECT_FALSE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE)));
+            EXPECT_FALSE(std::filesystem::exists(p.install.file(JOURNAL_FILE)));
         }
     }
 }
@@ -116,22 +119,22 @@ TEST(RemovalInterruption, ARollbackCutShortIsFinishedByTheStartAfter) {
     p.files.failed = false;
     p.files.fail_write(2);  // the rollback's second write, before the key prompt
     run(p);
-    EXPECT_TRUE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE)));
+    EXPECT_TRUE(std::filesystem::exists(p.install.file(JOURNAL_FILE)));
 
     start_again(p);
     EXPECT_EQ(files_of(p), before);
-    EXPECT_FALSE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE)));
+    EXPECT_FALSE(std::filesystem::exists(p.install.file(JOURNAL_FILE)));
 }
 
 TEST(RemovalInterruption, AJournalThatIsNotWholeIsDroppedWithoutTouchingTheFiles) {
-    for (const std::string& garbage : {std::string(), std::string(100, 'x'), std::string(REMOVAL_JOURNAL_LENGTH, 'x')}) {
+    for (const std::string& garbage : {std::string(), std::string(100, 'x'), std::string(GARBAGE_JOURNAL_LENGTH, 'x')}) {
         FakePlatform p;
         install(p, LOGS[1]);
         const Files before = files_of(p);
-        p.install.write_file(REMOVAL_JOURNAL_FILE, garbage);
+        p.install.write_file(JOURNAL_FILE, garbage);
         start_again(p);
         EXPECT_EQ(files_of(p), before);
-        EXPECT_FALSE(std::filesystem::exists(p.install.file(REMOVAL_JOURNAL_FILE)));
+        EXPECT_FALSE(std::filesystem::exists(p.install.file(JOURNAL_FILE)));
     }
 }
 
