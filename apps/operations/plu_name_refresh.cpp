@@ -7,6 +7,8 @@
 #include "operations/pos_item_file.h"
 #include "records/record_file.h"
 #include "records/statistics_records.h"
+#include "records/transaction.h"
+#include <vector>
 
 namespace zevra {
 
@@ -33,25 +35,59 @@ std::unordered_map<std::string, ItemNames> index_plu_items(RecordFile& items) {
 }  // namespace
 
 void plu_name_refresh_main(ProgramContext& ctx) {
+    // The program has no common start, but starts the same way: nothing half done is read.
+    roll_back_interrupted_change(ctx);
     RecordFile items(ctx);
     RecordFile plus(ctx);
     items.open(POS_ITEM_FILE, POS_ITEM_RECORD_LENGTH);
     plus.open(PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH);
     auto index = index_plu_items(items);
     TextScreen& screen = ctx.screen();
+    // The records read under the lock, as they will be written back: only the slots whose names
+    // the item file gives are written, in runs of neighbouring slots.
+    Transaction change(ctx);
+    std::string image;
+    std::vector<bool> written(PLU_SLOTS + 1, false);
     for (int r = 1; r <= PLU_SLOTS; ++r) {
         plus.read(r);
         screen.locate(23, 70);
         screen.write(render_template("###.##%", {r * 100.0 / PLU_SLOTS}));
         screen.line_end();
+        const std::string read = plus.buffer();
+        image += read;
         if (plus.byte(1) == SLOT_FREE) continue;
         auto found = index.find(plus.text(2, 5));
         if (found == index.end()) continue;
         // Only the two names are set: status, code and figures go back as read.
         plus.set_text(7, 24, found->second.long_name);
         plus.set_text(31, 8, found->second.short_name);
-        plus.write(r);
+        // A record that comes out as it was needs no write, unless it lies past the file's end.
+        if (plus.buffer() == read && !plus.at_end()) continue;
+        image.replace(image.size() - read.size(), read.size(), plus.buffer());
+        written[static_cast<std::size_t>(r)] = true;
     }
+    struct Run {
+        int first;
+        int count;
+    };
+    std::vector<Run> runs;
+    for (int r = 1; r <= PLU_SLOTS; ++r) {
+        if (!written[static_cast<std::size_t>(r)]) continue;
+        if (!runs.empty() && runs.back().first + runs.back().count == r)
+            ++runs.back().count;
+        else
+            runs.push_back({r, 1});
+    }
+    for (const Run& run : runs) change.keep(PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH, run.first, run.count);
+    if (!runs.empty()) {
+        change.begin_writes();
+        const auto len = static_cast<std::size_t>(PLU_STATS_RECORD_LENGTH);
+        for (const Run& run : runs)
+            plus.write_run(run.first, std::string_view(image).substr(static_cast<std::size_t>(run.first - 1) * len,
+                                                                     static_cast<std::size_t>(run.count) * len));
+        plus.sync();
+    }
+    change.commit();
     ctx.close_all_files();
 }
 

@@ -5,6 +5,7 @@
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "platform/cp437.h"
+#include "records/installation_lock.h"
 #include "records/parameter_record.h"
 #include "records/statistics_records.h"
 
@@ -113,7 +114,13 @@ void AnnualReport::run() {
     ctx_.end_program(0);
 }
 
-void AnnualReport::open_day_totals() { totals_.open(DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH); }
+// The report prints one state of the day totals: read whole between two changes of other
+// programs, and the lock goes before anything waits for the printer or a key.
+void AnnualReport::open_day_totals() {
+    InstallationLock lock(ctx_, LockMode::shared);
+    totals_.open(DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH);
+    totals_.read_whole_file();
+}
 
 void AnnualReport::reset_result_lines() {
     results_.open(RESULTS_FILE, RESULTS_RECORD_LENGTH);

@@ -61,7 +61,7 @@ private:
     }
 
     void load_keys() {
-        s_.parameter_file.read(1);
+        read_parameter_record(s_);
         for (std::size_t k = 0; k < FIELDS.size(); ++k) {
             working_[k] = s_.parameter_file.text(FIELDS[k].field.pos, FIELDS[k].field.width);
             show_form_value(s_, FIELDS[k].row, EMPTY_BOX);
@@ -93,9 +93,7 @@ private:
     }
 
     void save_keys() {
-        s_.parameter_file.set_text(parameter_fields::access_key.pos, 5, working_[0]);
-        s_.parameter_file.set_text(parameter_fields::manager_key.pos, 5, working_[1]);
-        s_.parameter_file.write(1);
+        save_parameter_fields(s_, {{FIELDS[0].field, working_[0]}, {FIELDS[1].field, working_[1]}});
     }
 
     void edit_keys() {

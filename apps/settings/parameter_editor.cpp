@@ -103,7 +103,7 @@ private:
     }
 
     void load_parameters() {
-        s_.parameter_file.read(1);
+        read_parameter_record(s_);
         for (std::size_t k = 0; k < FIELDS.size(); ++k) {
             working_[k] = s_.parameter_file.text(FIELDS[k].field.pos, FIELDS[k].field.width);
             show_value(static_cast<int>(k));
@@ -111,9 +111,9 @@ private:
     }
 
     void save_parameters() {
-        for (std::size_t k = 0; k < FIELDS.size(); ++k)
-            s_.parameter_file.set_text(FIELDS[k].field.pos, FIELDS[k].field.width, working_[k]);
-        s_.parameter_file.write(1);
+        std::vector<std::pair<FieldPos, std::string>> fields;
+        for (std::size_t k = 0; k < FIELDS.size(); ++k) fields.emplace_back(FIELDS[k].field, working_[k]);
+        save_parameter_fields(s_, fields);
     }
 
     // Field k (0-based) once: returns the next field, -1 to leave, FIELDS.size() to confirm.

@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "platform/cp437.h"
 #include "records/statistics_records.h"
+#include "records/transaction.h"
 #include "statistics/statistics_files.h"
 
 namespace zevra {
@@ -92,18 +93,25 @@ private:
         struct Pass {
             const char* message;  // UTF-8
             RecordFile& file;
+            const char* name;
+            int record_length;
             int slots;
             std::string empty_record;
         };
         Pass passes[] = {
-            {"Inicializando archivo estadística de meseros...Favor de esperar.", files_.waiters,
-             WAITER_SLOTS, WaiterStatsRecord{}.encode()},
-            {"Inicializando archivo estadística de ventas...Favor de esperar.", files_.days,
-             DAY_SLOTS, DayTotalsRecord{}.encode()},
-            {"Inicializando archivo estadística de plus...Favor de esperar.", files_.plus,
-             PLU_SLOTS, PluStatsRecord{}.encode()},
+            {"Inicializando archivo estadística de meseros...Favor de esperar.", files_.waiters, WAITER_STATS_FILE,
+             WAITER_STATS_RECORD_LENGTH, WAITER_SLOTS, WaiterStatsRecord{}.encode()},
+            {"Inicializando archivo estadística de ventas...Favor de esperar.", files_.days, DAY_TOTALS_FILE,
+             DAY_TOTALS_RECORD_LENGTH, DAY_SLOTS, DayTotalsRecord{}.encode()},
+            {"Inicializando archivo estadística de plus...Favor de esperar.", files_.plus, PLU_STATS_FILE,
+             PLU_STATS_RECORD_LENGTH, PLU_SLOTS, PluStatsRecord{}.encode()},
         };
+        // The three files are emptied together or not at all.
+        Transaction change(s_.ctx);
+        for (auto& pass : passes) change.keep(pass.name, pass.record_length, 1, pass.slots);
+        change.begin_writes();
         for (auto& pass : passes) run_pass(pass.message, pass.file, pass.slots, pass.empty_record);
+        change.commit();
     }
 
     // Records past the slot count, if the file has any, are left as they are: nothing is cut.
@@ -112,13 +120,15 @@ private:
         clear_message_line_in_force(s_);
         set_color_pair(s_, PROGRESS_PAIR);
         write_line_at(s_, 23, 2, utf8_to_cp437(message));
-        file.buffer() = empty_record;
+        std::string run;
+        run.reserve(static_cast<std::size_t>(slots) * empty_record.size());
         for (int i = 1; i <= slots; ++i) {
             set_color_pair(s_, PROGRESS_PAIR);
             write_line_at(s_, 23, PROGRESS_COL, render_template("###.##", {i * 100.0 / slots}));
             normal_then_white(s_);
-            file.write(i);
+            run += empty_record;
         }
+        file.write_run(1, run);
         // The 100.00 on the screen must mean the records are on the disk.
         file.sync();
     }

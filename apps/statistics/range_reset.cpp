@@ -13,6 +13,7 @@
 #include "console/screen.h"
 #include "platform/cp437.h"
 #include "records/statistics_records.h"
+#include "records/transaction.h"
 #include "statistics/statistics_files.h"
 
 namespace zevra {
@@ -201,9 +202,15 @@ private:
     void reset(int from_month, int from_day, int to_month, int to_day) {
         const int first = day_slot(from_month, from_day);
         const int last = day_slot(to_month, to_day);
-        files_.days.buffer() = DayTotalsRecord{}.encode();
-        for (int slot = first; slot <= last; ++slot) files_.days.write(slot);
+        const std::string empty = DayTotalsRecord{}.encode();
+        std::string run;
+        for (int slot = first; slot <= last; ++slot) run += empty;
+        Transaction change(s_.ctx);
+        change.keep(DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH, first, last - first + 1);
+        change.begin_writes();
+        files_.days.write_run(first, run);
         files_.days.sync();
+        change.commit();
     }
 
     ConsoleState s_;

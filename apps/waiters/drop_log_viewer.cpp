@@ -5,6 +5,7 @@
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "platform/cp437.h"
+#include "records/installation_lock.h"
 #include "records/record_file.h"
 
 namespace zevra {
@@ -173,7 +174,12 @@ void drop_log_viewer_main(ProgramContext& ctx) {
     ScrollRegionReset reset{s.screen()};
     run_common_start(s, StartVariant::full, common_error_handler(s));
     RecordFile log(ctx);
-    log.open(DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH);
+    {
+        // The pages show one state of the log, read whole between two removals.
+        InstallationLock lock(ctx, LockMode::shared);
+        log.open(DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH);
+        log.read_whole_file();
+    }
     list_drop_log(s, log);
     leave(s);
 }

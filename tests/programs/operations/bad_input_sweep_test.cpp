@@ -1,3 +1,5 @@
+#include "platform/event_log.h"
+#include "records/transaction.h"
 #include "support/bad_input_sweep.h"
 
 #include "operations/backup_warning.h"
@@ -130,7 +132,7 @@ TEST(OperationsBadInput, LSTZVR) {
 
 TEST(OperationsBadInput, NMSZVR) {
     Program nms{"NMSZVR", plu_name_refresh_main, false, {pos_item_file(), plu_stats_file()}, {}, {},
-                {{PLU_STATS_FILE, only_plu_names()}}, {}};
+                {{PLU_STATS_FILE, only_plu_names()}, {JOURNAL_FILE, any_change()}, {EVENT_LOG_FILE, any_change()}}, {}};
     sweep_program(nms, 0, 0, 0, {1, 3});
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "records/installation_lock.h"
 #include "report_fixture.h"
 #include "reports/plu_ranking.h"
 #include "reports/rank_file.h"
@@ -544,7 +545,9 @@ TEST(PluRanking, AFailingSortShowsTheErrorEndsAndLeavesTheWorkFileIntact) {
     std::vector<std::string> names;
     for (auto& e : std::filesystem::directory_iterator(p.install.program_dir())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"100VXP.QUE", "COLORS.ZVR", "PRMPLU.QUE", "VTAPLU.QUE", "VTATOT.QUE"}));
+    // The installation's lock file stays, empty; no scratch file of the sort is left.
+    EXPECT_EQ(names, (std::vector<std::string>{"100VXP.QUE", "COLORS.ZVR", "PRMPLU.QUE", "VTAPLU.QUE", "VTATOT.QUE",
+                                               LOCK_FILE}));
 }
 
 TEST(PluRanking, SortParameterStrings) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "records/transaction.h"
 #include "statistics_fixture.h"
 
 namespace zevra::testing {
@@ -145,9 +146,10 @@ TEST_F(AnnualClose, EachPassReachesTheDiskRightAfterItsLastRecord) {
     type(MANAGER_KEY);
     type("1");
     run();
+    // The journal first; then each file's records in one write, flushed before the next pass.
     using Sync = FaultyFileSystem::Sync;
-    EXPECT_EQ(t.fake.files.syncs, (std::vector<Sync>{{"VTAXME.QUE", 750}, {"VTATOT.QUE", 750 + 372},
-                                                     {"VTAPLU.QUE", 750 + 372 + 3000}}));
+    EXPECT_EQ(t.fake.files.syncs, (std::vector<Sync>{{JOURNAL_FILE, 1}, {"VTAXME.QUE", 2}, {"VTATOT.QUE", 3},
+                                                     {"VTAPLU.QUE", 4}}));
 }
 
 TEST_F(AnnualClose, ShowsTheWarningAndAsksForOne) {
@@ -216,7 +218,7 @@ TEST_F(AnnualClose, CloseWithTheMenuMissingEndsSilentlyAfterTheLastPass) {
 }
 
 TEST_F(AnnualClose, AFileInUseIsRetriedAndTheCloseCompletes) {
-    t.fake.files.fail_write(5, errors::PERMISSION_DENIED);
+    t.fake.files.fail_write(3, errors::PERMISSION_DENIED);  // the day totals' pass
     type(MANAGER_KEY);
     type("1");
     run();
@@ -226,7 +228,7 @@ TEST_F(AnnualClose, AFileInUseIsRetriedAndTheCloseCompletes) {
 
 TEST_F(AnnualClose, AFileThatCannotBeWrittenEndsThroughTheHandlerAfterOneKey) {
     write_patterned(0);
-    t.fake.files.fail_write(750 + 10, errors::DISK_FULL);  // record 10 of VTATOT.QUE
+    t.fake.files.fail_write(3, errors::DISK_FULL);  // the day totals' pass
     t.fake.files.stay_failed = true;
     type(MANAGER_KEY);
     type("1");
@@ -239,12 +241,16 @@ TEST_F(AnnualClose, AFileThatCannotBeWrittenEndsThroughTheHandlerAfterOneKey) {
     EXPECT_EQ(line.substr(0, 30), "Error en los datos  61  Linea ") << line;
     EXPECT_NE(line.find(" . Llame a TOLVAN."), std::string::npos) << line;
     EXPECT_EQ(t.row23.back(), line);
+    // The waiters were emptied before the failure; the next start of any program puts them back.
     expect_closed(WAITERS, patterned_file(256, 750));
-    const std::string days = t.file("VTATOT.QUE");
-    const std::string days_before = patterned_file(256, 372);
-    for (int n = 1; n <= 372; ++n)
-        ASSERT_EQ(record_of(days, 256, n), n < 10 ? empty_day_image() : record_of(days_before, 256, n)) << n;
+    EXPECT_EQ(t.file("VTATOT.QUE"), patterned_file(256, 372));
     EXPECT_EQ(t.file("VTAPLU.QUE"), patterned_file(270, 3000));
+    t.fake.files.failed = false;
+    t.fake.files.stay_failed = false;
+    type("?????");
+    run();
+    expect_untouched(0);
+    EXPECT_FALSE(std::filesystem::exists(t.fake.install.file(JOURNAL_FILE)));
 }
 
 }  // namespace

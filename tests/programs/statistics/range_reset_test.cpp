@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "records/transaction.h"
 #include "statistics_fixture.h"
 
 namespace zevra::testing {
@@ -231,9 +232,11 @@ TEST_F(RangeReset, SecondRangeAfterAReset) {
     std::vector<int> expected = slots(1, 10);
     expected.push_back(31);
     EXPECT_EQ(zeroed_slots(), expected);
-    // Each range is on the disk before the dialog asks for the next one.
+    // Each range is on the disk before the dialog asks for the next one: its journal, then its
+    // records in one write.
     using Sync = FaultyFileSystem::Sync;
-    EXPECT_EQ(t.fake.files.syncs, (std::vector<Sync>{{"VTATOT.QUE", 10}, {"VTATOT.QUE", 11}}));
+    EXPECT_EQ(t.fake.files.syncs, (std::vector<Sync>{{JOURNAL_FILE, 1}, {"VTATOT.QUE", 2}, {JOURNAL_FILE, 3},
+                                                     {"VTATOT.QUE", 4}}));
 }
 
 TEST_F(RangeReset, WrongManagerKeyEndsWithoutWritingOrDrawing) {
@@ -249,7 +252,7 @@ TEST_F(RangeReset, WrongManagerKeyEndsWithoutWritingOrDrawing) {
 }
 
 TEST_F(RangeReset, AFileThatCannotBeWrittenEndsThroughTheHandlerAfterOneKey) {
-    t.fake.files.fail_write(3, errors::DISK_FULL);
+    t.fake.files.fail_write(2, errors::DISK_FULL);  // the range, after its journal
     t.fake.files.stay_failed = true;
     manager_key();
     type("01013112");
@@ -262,7 +265,8 @@ TEST_F(RangeReset, AFileThatCannotBeWrittenEndsThroughTheHandlerAfterOneKey) {
     EXPECT_NE(line.find(" . Llame a TOLVAN."), std::string::npos) << line;
     EXPECT_EQ(t.row23.back(), line);
     EXPECT_EQ(t.transferred_to, "");
-    EXPECT_EQ(zeroed_slots(), slots(1, 2));
+    EXPECT_EQ(zeroed_slots(), std::vector<int>{});
+    EXPECT_TRUE(std::filesystem::exists(t.fake.install.file(JOURNAL_FILE)));
 }
 
 }  // namespace
