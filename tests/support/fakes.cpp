@@ -97,6 +97,11 @@ public:
         real_->truncate(size);
     }
     void sync() override {
+        if (owner_.failed && owner_.stay_failed) raise_error(owner_.write_error, "sincronización (prueba)");
+        if (owner_.syncs_until_failure > 0 && --owner_.syncs_until_failure == 0) {
+            owner_.failed = true;
+            raise_error(owner_.write_error, "sincronización (prueba)");
+        }
         real_->sync();
         owner_.syncs.push_back({name_, owner_.writes});
     }

@@ -91,6 +91,9 @@ public:
     void rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
     void fail_write(int nth, int error = errors::DISK_FULL) { writes_until_failure = nth; write_error = error; }
+    // The n-th flush to the disk from now raises `write_error` instead of flushing.
+    void fail_sync(int nth, int error = errors::DEVICE_IO_ERROR) { syncs_until_failure = nth; write_error = error; }
+    int syncs_until_failure = 0;  // 0 = never
     int writes_until_failure = 0;  // 0 = never
     int write_error = errors::DISK_FULL;
     // Once a write failed, every later write fails too (a process that died there).
