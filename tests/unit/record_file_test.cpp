@@ -359,5 +359,34 @@ TEST(RecordFile, AScanOf3000RecordsReadsInBlocksAndEachWriteIsOneWholeRecord) {
     }
 }
 
+TEST(RecordFile, ARunOfRecordsIsOneWriteAndReadsSeeIt) {
+    FakePlatform p;
+    p.install.write_file("X.QUE", pattern(40));
+    RecordFile f(p.ctx);
+    f.open("X.QUE", 10);
+    f.read(1);
+    const int writes = p.files.writes;
+    f.write_run(2, std::string(20, 'r') + std::string(20, 's'));  // records 2 to 5, one past the end
+    EXPECT_EQ(p.files.writes, writes + 1);
+    EXPECT_EQ(p.install.read_file("X.QUE"), pattern(10) + std::string(20, 'r') + std::string(20, 's'));
+    f.read(5);
+    EXPECT_EQ(f.buffer(), std::string(10, 's'));
+    EXPECT_FALSE(f.at_end());
+}
+
+TEST(RecordFile, AFileReadWholeKeepsOneStateWhateverOthersWriteLater) {
+    FakePlatform p;
+    p.install.write_file("X.QUE", std::string(10, 'a') + std::string(10, 'b'));
+    RecordFile f(p.ctx);
+    f.open("X.QUE", 10);
+    f.read_whole_file();
+    p.install.write_file("X.QUE", std::string(30, 'z'));  // another terminal's change
+    f.read(2);
+    EXPECT_EQ(f.buffer(), std::string(10, 'b'));
+    f.read(3);
+    EXPECT_TRUE(f.at_end());
+    EXPECT_EQ(f.buffer(), std::string(10, '\0'));
+}
+
 }  // namespace
 }  // namespace zevra

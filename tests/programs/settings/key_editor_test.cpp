@@ -152,5 +152,29 @@ TEST(KeyEditor, ConfirmationAnswersAndLeavingWriteNothingUnasked) {
     }
 }
 
+TEST(KeyEditor, ASaveKeepsWhatAnotherProgramSavedInTheOtherFieldsMeanwhile) {
+    KeyForm f;
+    bool done = false;
+    f.p.keyboard.before_each_key = [&] {
+        f.check_screen();
+        if (done || f.p.row(23, 1, 80).find("para transmitir") == std::string::npos) return;
+        std::string r = f.file();
+        put_text(r, 17, 35, "OTRA FONDA");  // SETZVR's save on another terminal
+        f.p.install.write_file("PRMPLU.QUE", r);
+        done = true;
+    };
+    f.p.keyboard.type(MANAGER);
+    f.p.keyboard.type("jkqwx");
+    f.p.keyboard.type("JKQWX");
+    f.p.keyboard.type("1");
+    f.p.keyboard.push(ESC);
+    f.run();
+    std::string expected = stored_record();
+    put_text(expected, 17, 35, "OTRA FONDA");
+    put_text(expected, 52, 5, "JKQWX");
+    put_text(expected, 57, 5, "jkqwx");
+    EXPECT_EQ(f.file(), expected);
+}
+
 }  // namespace
 }  // namespace zevra

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "records/parameter_record.h"
 #include "records/record_codec.h"
@@ -227,6 +229,45 @@ TEST(ParameterEditor, DrawsTheFormWithItsLabelsAndBoxes) {
     EXPECT_EQ(e.p.row(12, 19, 26), "AAAAABBB");
     EXPECT_EQ(e.p.row(15, 19, 24), "16.00%");
     EXPECT_EQ(e.p.screen.at(12, 19).foreground(), 15);
+}
+
+// Another terminal saves in PRMPLU.QUE while the form waits at its confirmation.
+void save_meanwhile(Editor& e, const std::function<void(std::string&)>& change, std::vector<std::string>* company_rows) {
+    auto done = std::make_shared<bool>(false);
+    e.p.keyboard.before_each_key = [&e, change, company_rows, done] {
+        if (company_rows) company_rows->push_back(e.p.row(14, 19, 28));
+        if (*done || e.p.row(23, 1, 80).find("para transmitir") == std::string::npos) return;
+        std::string r = e.file();
+        change(r);
+        e.p.install.write_file("PRMPLU.QUE", r);
+        *done = true;
+    };
+}
+
+TEST(ParameterEditor, ASaveKeepsTheKeysAnotherProgramSavedMeanwhile) {
+    Editor e;
+    save_meanwhile(e, [](std::string& r) { put_text(r, 52, 10, "NUEVANUEV2"); }, nullptr);
+    e.pass({{1, Editor::typed("0", false)}});
+    e.p.keyboard.type("1");
+    e.p.keyboard.push(ESC);
+    EXPECT_EQ(e.run(), 0);
+    std::string expected = stored_record();
+    put_text(expected, 1, 1, "0");
+    put_text(expected, 52, 10, "NUEVANUEV2");
+    EXPECT_EQ(e.file(), expected);
+}
+
+TEST(ParameterEditor, CShowsWhatAnotherProgramSavedMeanwhile) {
+    Editor e;
+    std::vector<std::string> company_rows;
+    save_meanwhile(e, [](std::string& r) { put_text(r, 17, 35, "OTRA FONDA"); }, &company_rows);
+    e.pass({});
+    e.p.keyboard.type("C");
+    e.p.keyboard.push(ESC);  // field 1 again: leave
+    EXPECT_EQ(e.run(), 0);
+    ASSERT_FALSE(company_rows.empty());
+    EXPECT_EQ(company_rows.front(), "LA FONDA  ");
+    EXPECT_EQ(company_rows.back(), "OTRA FONDA");
 }
 
 }  // namespace

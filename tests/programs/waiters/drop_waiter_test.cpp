@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "waiters/drop_waiter.h"
 #include "records/transaction.h"
 #include "waiters_fixture.h"
@@ -321,6 +323,89 @@ TEST_F(Removal, ConfirmationCancelBlanksBothRowsAndReturnsToTheEmitterStep) {
     EXPECT_EQ(p.row(13, 18, 23), cp437("░░░░░░"));  // the box is gone
     EXPECT_EQ(waiters_now(), waiters_before);
     EXPECT_FALSE(std::filesystem::exists(p.install.file(DROP_LOG_FILE)));
+}
+
+// Another terminal's change of the pair, made while this one waits at the confirmation.
+struct ChangeMeanwhile {
+    const char* what;
+    int slot;
+    WaiterStatsRecord (*record)();
+};
+
+WaiterStatsRecord ana_credited() {
+    WaiterStatsRecord w = ana();
+    w.month_sales[0] += 50;
+    return w;
+}
+WaiterStatsRecord beto_credited() {
+    WaiterStatsRecord w = beto();
+    w.month_sales[2] += 100;
+    return w;
+}
+
+TEST_F(Removal, APairThatChangedSinceTheScreenShowedItIsRefusedWithNothingWritten) {
+    const ChangeMeanwhile cases[] = {
+        {"the emitter got sales", 1, ana_credited},
+        {"the emitter was removed", 1, free_slot},
+        {"the receptor got sales", 2, beto_credited},
+        {"the receptor was removed", 2, free_slot},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q;
+        install_configuration(q);
+        q.install.write_file(WAITER_STATS_FILE, waiters_before);
+        std::string changed = waiters_before;
+        changed.replace(static_cast<std::size_t>(c.slot - 1) * WAITER_STATS_RECORD_LENGTH, WAITER_STATS_RECORD_LENGTH,
+                        c.record().encode());
+        bool done = false;
+        std::vector<std::string> messages;
+        q.keyboard.before_each_key = [&] {
+            messages.push_back(q.row(23, 2, 79));
+            if (!done && messages.back().find("para transmitir") != std::string::npos) {
+                q.install.write_file(WAITER_STATS_FILE, changed);
+                done = true;
+            }
+        };
+        type(q, MANAGER_KEY + "0001" "0002" "1" " ");
+        press(q, keys::ESC);
+        press(q, keys::ESC);
+        q.run([](ProgramContext& ctx) { drop_waiter_main(ctx); });
+        EXPECT_EQ(q.transferred_to, MAIN_MENU) << c.what;
+        EXPECT_EQ(q.install.read_file(WAITER_STATS_FILE), changed) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(q.install.file(DROP_LOG_FILE))) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(q.install.file(JOURNAL_FILE))) << c.what;
+        ASSERT_GE(messages.size(), 15u);
+        EXPECT_EQ(messages[14].substr(0, 11), "Invalido...") << c.what;
+    }
+}
+
+TEST_F(Removal, SalesNoFieldOrLogTextCanHoldStopWithError6BeforeAnyWrite) {
+    struct Case {
+        const char* what;
+        double emitter_march;
+        double receptor_march;
+    } cases[] = {
+        {"not a number", std::nan(""), 500},
+        {"infinite", HUGE_VAL, 500},
+        {"a sum beyond a real", 1.7e308, 1.7e308},
+        {"an annual figure of 13 digits", 1e12, 500},
+    };
+    for (const auto& c : cases) {
+        FakePlatform q;
+        install_configuration(q);
+        WaiterStatsRecord a = ana(), b = beto();
+        a.month_sales[2] = c.emitter_march;
+        b.month_sales[2] = c.receptor_march;
+        const std::string before = waiter_file({a, b});
+        q.install.write_file(WAITER_STATS_FILE, before);
+        type(q, MANAGER_KEY + "0001" "0002" "1");
+        EXPECT_EQ(q.run([](ProgramContext& ctx) { drop_waiter_main(ctx); }), errors::OVERFLOW) << c.what;
+        EXPECT_EQ(q.row(23, 1, 22), "Error en los datos  6 ") << c.what;
+        EXPECT_EQ(q.install.read_file(WAITER_STATS_FILE), before) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(q.install.file(DROP_LOG_FILE))) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(q.install.file(JOURNAL_FILE))) << c.what;
+        EXPECT_EQ(q.files.writes, 0) << c.what;
+    }
 }
 
 }  // namespace
