@@ -199,5 +199,25 @@ TEST(CrashPoints, EveryStopLeavesTheFilesAsBeforeOrAfterTheRun) {
     EXPECT_EQ(total.mixed, 0);
 }
 
+// A removal killed half done, then a whole annual close: the close starts by putting the
+// removal back, so the next removal program finds nothing of last year to write back.
+TEST(CrashPoints, AnAnnualCloseAfterAKilledRemovalLeavesNoYearToComeBack) {
+    FakePlatform p;
+    install(p);
+    p.files.stay_failed = true;
+    p.files.fail_write(4);  // the receptor's months written, the rest not
+    run_program(p, drop_waiter_main, MANAGER_KEY + "0001" "0002" "1");
+    ASSERT_TRUE(p.files.failed);
+    p.files.failed = false;
+    p.files.stay_failed = false;
+
+    run_program(p, annual_close_main, MANAGER_KEY + "1");
+    run_program(p, drop_waiter_main, WRONG_KEY);
+    std::string closed;
+    for (int i = 0; i < WAITER_SLOTS; ++i) closed += WaiterStatsRecord{}.encode();
+    EXPECT_TRUE(p.install.read_file(WAITER_STATS_FILE) == closed);
+    EXPECT_FALSE(std::filesystem::exists(p.install.file(JOURNAL_FILE)));
+}
+
 }  // namespace
 }  // namespace zevra::testing
