@@ -226,7 +226,8 @@ void Transaction::begin_writes() {
     const std::string bytes = journal_.encode();
     const auto path = path_of(ctx_, JOURNAL_FILE);
     guard(ctx_, [&] {
-        auto handle = ctx_.files().open(path);
+        // The before-images may be those of the parameter record, keys and all.
+        auto handle = ctx_.files().open_keys(path);
         handle->write_at(0, std::as_bytes(std::span(bytes.data(), bytes.size())));
         handle->truncate(bytes.size());
         handle->sync();

@@ -114,13 +114,21 @@ private:
 
 }  // namespace
 
+void FaultyFileSystem::raise_open_error(const std::filesystem::path& path) {
+    if (open_error == 0) return;
+    int e = open_error;
+    if (open_error_times > 0 && --open_error_times == 0) open_error = 0;
+    raise_error(e, "apertura (prueba) de " + path.string());
+}
+
 std::unique_ptr<FileHandle> FaultyFileSystem::open(const std::filesystem::path& path) {
-    if (open_error != 0) {
-        int e = open_error;
-        if (open_error_times > 0 && --open_error_times == 0) open_error = 0;
-        raise_error(e, "apertura (prueba) de " + path.string());
-    }
+    raise_open_error(path);
     return std::make_unique<FaultyFile>(real_.open(path), *this, path.filename().string());
+}
+
+std::unique_ptr<FileHandle> FaultyFileSystem::open_keys(const std::filesystem::path& path) {
+    raise_open_error(path);
+    return std::make_unique<FaultyFile>(real_.open_keys(path), *this, path.filename().string());
 }
 
 std::unique_ptr<FileHandle> FaultyFileSystem::create_unique(const std::filesystem::path& near,

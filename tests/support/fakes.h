@@ -83,6 +83,7 @@ public:
 class FaultyFileSystem : public FileSystem {
 public:
     std::unique_ptr<FileHandle> open(const std::filesystem::path& path) override;
+    std::unique_ptr<FileHandle> open_keys(const std::filesystem::path& path) override;
     std::unique_ptr<FileHandle> create_unique(const std::filesystem::path& near, std::filesystem::path& created) override;
     std::unique_ptr<FileHandle> open_own(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override { return real_.exists(path); }
@@ -112,6 +113,7 @@ public:
     std::vector<Sync> syncs;
 
 private:
+    void raise_open_error(const std::filesystem::path& path);
     PosixFileSystem real_;
 };
 

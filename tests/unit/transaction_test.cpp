@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "console/error_handler.h"
 #include "platform/event_log.h"
@@ -96,6 +97,20 @@ TEST(Transaction, ItsReadsComeFromTheFileNotFromWhatWasReadAhead) {
     Transaction t(p.ctx);
     f.read(1);
     EXPECT_EQ(f.buffer(), "ZZZZ");
+}
+
+TEST(Transaction, TheJournalOfTheKeysRecordIsNeverOpenToOthers) {
+    FakePlatform p;
+    install(p);
+    const mode_t old_mask = ::umask(0);
+    {
+        Transaction t(p.ctx);
+        t.keep("A.QUE", 4, 1, 1);
+        t.begin_writes();
+    }
+    ::umask(old_mask);
+    const auto perms = std::filesystem::status(p.install.file(JOURNAL_FILE)).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::others_all, std::filesystem::perms::none);
 }
 
 Journal journal_of(std::uint64_t length, std::uint64_t limit, const std::string& name = "A.QUE") {
