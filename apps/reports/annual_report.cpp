@@ -114,12 +114,8 @@ void AnnualReport::run() {
     ctx_.end_program(0);
 }
 
-// The report prints one state of the day totals: read whole between two changes of other
-// programs, and the lock goes before anything waits for the printer or a key.
 void AnnualReport::open_day_totals() {
-    InstallationLock lock(ctx_, LockMode::shared);
-    totals_.open(DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH);
-    totals_.read_whole_file();
+    read_whole_files(ctx_, {{totals_, DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH}});
 }
 
 void AnnualReport::reset_result_lines() {

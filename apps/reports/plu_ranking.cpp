@@ -46,20 +46,11 @@ void PluRanking::run() {
     run_common_start(s_, StartVariant::full, common_error_handler(s_));
     line_.set_width(REPORT_LINE_WIDTH);
     read_settings();
-    read_statistics();
+    read_whole_files(ctx_, {{totals_, DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH},
+                            {plus_, PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH}});
     clear_tables();
     run_plu_report();
     ctx_.end_program(0);
-}
-
-// Both sections of the ranking print one state of the files: they are read whole between two
-// changes of other programs, and the lock goes before anything waits for the printer or a key.
-void PluRanking::read_statistics() {
-    InstallationLock lock(ctx_, LockMode::shared);
-    totals_.open(DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH);
-    totals_.read_whole_file();
-    plus_.open(PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH);
-    plus_.read_whole_file();
 }
 
 void plu_report_main(ProgramContext& ctx) { PluRanking(ctx).run(); }

@@ -56,7 +56,6 @@ public:
 
 private:
     void read_settings();
-    void read_statistics();
     void clear_tables();
     void run_plu_report();
     void find_sales_period();

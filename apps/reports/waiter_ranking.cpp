@@ -64,19 +64,10 @@ void WaiterRanking::run() {
     run_common_start(s_, StartVariant::full, common_error_handler(s_));
     line_.set_width(REPORT_LINE_WIDTH);
     read_settings();
-    read_statistics();
+    read_whole_files(ctx_, {{waiters_, WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH},
+                            {totals_, DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH}});
     run_waiter_report();
     ctx_.end_program(0);
-}
-
-// Every section prints one state of the files: they are read whole between two changes of other
-// programs, and the lock goes before anything waits for the printer or a key.
-void WaiterRanking::read_statistics() {
-    InstallationLock lock(ctx_, LockMode::shared);
-    waiters_.open(WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH);
-    waiters_.read_whole_file();
-    totals_.open(DAY_TOTALS_FILE, DAY_TOTALS_RECORD_LENGTH);
-    totals_.read_whole_file();
 }
 
 void WaiterRanking::read_settings() {

@@ -50,7 +50,6 @@ public:
 
 private:
     void read_settings();
-    void read_statistics();
     void run_waiter_report();
     void build_waiter_sort_file(int period);
     void load_rankings(int period);

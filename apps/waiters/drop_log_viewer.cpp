@@ -174,12 +174,7 @@ void drop_log_viewer_main(ProgramContext& ctx) {
     ScrollRegionReset reset{s.screen()};
     run_common_start(s, StartVariant::full, common_error_handler(s));
     RecordFile log(ctx);
-    {
-        // The pages show one state of the log, read whole between two removals.
-        InstallationLock lock(ctx, LockMode::shared);
-        log.open(DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH);
-        log.read_whole_file();
-    }
+    read_whole_files(ctx, {{log, DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH}});
     list_drop_log(s, log);
     leave(s);
 }

@@ -30,4 +30,12 @@ void InstallationLock::close() {
     ctx_.unregister_lock(this);
 }
 
+void read_whole_files(ProgramContext& ctx, std::initializer_list<WholeFile> files) {
+    InstallationLock lock(ctx, LockMode::shared);
+    for (const auto& f : files) {
+        f.file.open(f.name, f.record_length);
+        f.file.read_whole_file();
+    }
+}
+
 }  // namespace zevra

@@ -3,9 +3,11 @@
 // reads what it prints, a program that writes holds it exclusive from the fresh read of the
 // records it changes to its last flush. A lock that another program holds is error 70 for the
 // handler ("pd..." and a retry); a program without a handler waits the same pause quietly.
+#include <initializer_list>
 #include <memory>
 
 #include "platform/program_context.h"
+#include "records/record_file.h"
 
 namespace zevra {
 
@@ -26,5 +28,16 @@ private:
     ProgramContext& ctx_;
     std::unique_ptr<FileLock> lock_;
 };
+
+struct WholeFile {
+    RecordFile& file;
+    const char* name;
+    int record_length;
+};
+
+// What a report prints from: the files opened and read whole between two changes of other
+// programs, under the shared lock, which goes before anything waits for the printer or a key.
+// The report's every section then sees one state of them.
+void read_whole_files(ProgramContext& ctx, std::initializer_list<WholeFile> files);
 
 }  // namespace zevra

@@ -72,14 +72,20 @@ std::unique_ptr<PtySession> removal_at_confirmation(const DemoInstallation& d, c
 // After "1": true when the removal went through, false when it was refused ("Invalido...",
 // closed with a key; the program then waits in one of its entry steps).
 bool removal_went_through(PtySession& s) {
-    EXPECT_TRUE(s.wait_settled(300ms)) << s.dump();
-    if (s.row_text(23).find("Invalido...") != std::string::npos) {
-        s.send(" ");
-        s.wait_settled();
-        return false;
+    // A removal that waits for the other one's lock shows "pd..." meanwhile: only the blank
+    // emitter row or the refusal ends the wait.
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+        s.wait_settled(50ms, 500ms);
+        if (s.row_text(23).find("Invalido...") != std::string::npos) {
+            s.send(" ");
+            s.wait_settled();
+            return false;
+        }
+        if (s.row_text(8, 19, 22) == "    ") return true;
     }
-    EXPECT_EQ(s.row_text(8, 19, 22), "    ") << s.dump();
-    return true;
+    ADD_FAILURE() << "the removal neither went through nor was refused\n" << s.dump();
+    return false;
 }
 
 // Esc until the program transfers to the main menu (its way out), which then ends with the session.
