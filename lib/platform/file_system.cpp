@@ -161,9 +161,10 @@ void FileSystem::sync_directory(const std::filesystem::path& dir) {
 }
 
 // flock: the lock belongs to the open file description, so it is never inherited by a started
-// program (close-on-exec) and never merged with another lock of the same process.
+// program (close-on-exec) and never merged with another lock of the same process. Read access is
+// all a lock needs, so every terminal's user who may read the installation can take it.
 std::unique_ptr<FileLock> FileSystem::try_lock(const std::filesystem::path& path, LockMode mode) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
     if (fd < 0) raise_errno("apertura de " + path.string());
     for (;;) {
         if (::flock(fd, (mode == LockMode::shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
