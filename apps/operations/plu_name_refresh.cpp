@@ -2,13 +2,13 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "console/number_format.h"
 #include "operations/pos_item_file.h"
 #include "records/record_file.h"
 #include "records/statistics_records.h"
 #include "records/transaction.h"
-#include <vector>
 
 namespace zevra {
 

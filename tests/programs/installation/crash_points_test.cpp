@@ -6,17 +6,16 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
 
 #include "operations/plu_name_refresh.h"
+#include "platform/event_log.h"
 #include "records/drop_log_record.h"
 #include "records/installation_lock.h"
 #include "records/parameter_record.h"
 #include "records/record_codec.h"
 #include "records/statistics_records.h"
 #include "records/transaction.h"
-#include "platform/event_log.h"
 #include "settings/key_editor.h"
 #include "settings/parameter_editor.h"
 #include "statistics/annual_close.h"

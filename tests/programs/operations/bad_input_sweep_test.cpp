@@ -1,5 +1,3 @@
-#include "platform/event_log.h"
-#include "records/transaction.h"
 #include "support/bad_input_sweep.h"
 
 #include "operations/backup_warning.h"
@@ -7,6 +5,8 @@
 #include "operations/item_file_lister.h"
 #include "operations/operations_menu.h"
 #include "operations/plu_name_refresh.h"
+#include "platform/event_log.h"
+#include "records/transaction.h"
 #include <sodium.h>
 
 namespace zevra {
