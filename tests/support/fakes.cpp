@@ -121,6 +121,16 @@ void FaultyFileSystem::raise_open_error(const std::filesystem::path& path) {
     raise_error(e, "apertura (prueba) de " + path.string());
 }
 
+void FaultyFileSystem::sync_directory(const std::filesystem::path& dir) {
+    if (failed && stay_failed) raise_error(write_error, "sincronización de directorio (prueba)");
+    if (directory_syncs_until_failure > 0 && --directory_syncs_until_failure == 0) {
+        failed = true;
+        raise_error(write_error, "sincronización de directorio (prueba)");
+    }
+    real_.sync_directory(dir);
+    ++directory_syncs;
+}
+
 std::unique_ptr<FileHandle> FaultyFileSystem::open(const std::filesystem::path& path) {
     raise_open_error(path);
     return std::make_unique<FaultyFile>(real_.open(path), *this, path.filename().string());

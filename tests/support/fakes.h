@@ -95,6 +95,14 @@ public:
     // The n-th flush to the disk from now raises `write_error` instead of flushing.
     void fail_sync(int nth, int error = errors::DEVICE_IO_ERROR) { syncs_until_failure = nth; write_error = error; }
     int syncs_until_failure = 0;  // 0 = never
+    // The same for the flushes of a directory's entries, counted apart.
+    void fail_directory_sync(int nth, int error = errors::DEVICE_IO_ERROR) {
+        directory_syncs_until_failure = nth;
+        write_error = error;
+    }
+    void sync_directory(const std::filesystem::path& dir) override;
+    int directory_syncs_until_failure = 0;
+    int directory_syncs = 0;
     int writes_until_failure = 0;  // 0 = never
     int write_error = errors::DISK_FULL;
     // Once a write failed, every later write fails too (a process that died there).

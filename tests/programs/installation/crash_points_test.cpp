@@ -155,22 +155,27 @@ TEST(CrashPoints, EveryStopLeavesTheFilesAsBeforeOrAfterTheRun) {
         ASSERT_TRUE(after != before) << prog.name << " changed nothing";
         const int writes = whole.files.writes;
         const int syncs = static_cast<int>(whole.files.syncs.size());
+        const int directory_syncs = whole.files.directory_syncs;
 
+        enum class Stop { write, flush, directory_flush };
         Tally t;
-        auto try_stop = [&](bool at_sync, int n) {
+        auto try_stop = [&](Stop at, int n) {
             FakePlatform p;
             install(p);
             p.files.stay_failed = true;  // the process is gone: nothing after the stop is written
-            if (at_sync)
-                p.files.fail_sync(n);
-            else
-                p.files.fail_write(n);
+            switch (at) {
+            case Stop::write: p.files.fail_write(n); break;
+            case Stop::flush: p.files.fail_sync(n); break;
+            case Stop::directory_flush: p.files.fail_directory_sync(n); break;
+            }
             run_program(p, prog.body, prog.keys);
-            EXPECT_TRUE(p.files.failed) << prog.name << (at_sync ? " flush " : " write ") << n << " never came";
+            const char* where = at == Stop::write ? " write " : at == Stop::flush ? " flush " : " directory flush ";
+            EXPECT_TRUE(p.files.failed) << prog.name << where << n << " never came";
             p.files.failed = false;
             p.files.stay_failed = false;
             p.files.writes_until_failure = 0;
             p.files.syncs_until_failure = 0;
+            p.files.directory_syncs_until_failure = 0;
             run_program(p, prog.next, WRONG_KEY + "z");
             const Files now = data_files(p);
             ++t.tried;
@@ -180,14 +185,15 @@ TEST(CrashPoints, EveryStopLeavesTheFilesAsBeforeOrAfterTheRun) {
                 ++t.after;
             else {
                 ++t.mixed;
-                ADD_FAILURE() << prog.name << " stopped at" << (at_sync ? " flush " : " write ") << n
-                              << " left the files mixed";
+                ADD_FAILURE() << prog.name << " stopped at" << where << n << " left the files mixed";
             }
         };
-        for (int n = 1; n <= writes; ++n) try_stop(false, n);
-        for (int n = 1; n <= syncs; ++n) try_stop(true, n);
-        std::printf("[ crash points ] %s: %d writes and %d flushes stopped at: %d before, %d after, %d mixed\n",
-                    prog.name, writes, syncs, t.before, t.after, t.mixed);
+        for (int n = 1; n <= writes; ++n) try_stop(Stop::write, n);
+        for (int n = 1; n <= syncs; ++n) try_stop(Stop::flush, n);
+        for (int n = 1; n <= directory_syncs; ++n) try_stop(Stop::directory_flush, n);
+        std::printf("[ crash points ] %s: %d writes, %d flushes, %d directory flushes; stopped there: %d before, "
+                    "%d after, %d mixed\n",
+                    prog.name, writes, syncs, directory_syncs, t.before, t.after, t.mixed);
         total.tried += t.tried;
         total.before += t.before;
         total.after += t.after;
