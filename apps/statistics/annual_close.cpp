@@ -17,12 +17,6 @@ namespace zevra {
 
 namespace {
 
-struct ScreenText {
-    int row;
-    int col;
-    const char* text;  // UTF-8
-};
-
 constexpr const char* SYSTEM_TITLE = "SISTEMA ZEVRA";
 constexpr const char* PROGRAM_TITLE = "Cierre anual";
 
@@ -72,7 +66,7 @@ private:
     void draw_warning() {
         set_color_grey(s_);
         set_color_preset(s_, 14, 4);
-        for (const auto& t : WARNING_BOX) write_line_at(s_, t.row, t.col, utf8_to_cp437(t.text));
+        for (const auto& t : WARNING_BOX) write_at(s_, t);
         set_color_preset(s_, 7, 0);
     }
 

@@ -20,12 +20,6 @@ namespace zevra {
 
 namespace {
 
-struct ScreenText {
-    int row;
-    int col;
-    const char* text;  // UTF-8
-};
-
 // The form, in drawing order after the frame, the header and the shaded work area.
 constexpr const char* SYSTEM_TITLE = "INTERFASE ZEVRA";
 constexpr const char* PROGRAM_TITLE = "Inicializa Vtas Anuales";
@@ -66,8 +60,6 @@ constexpr EntryStep STEPS[] = {
 };
 
 const Key ESC_KEY = Key::character(keys::ESC);
-
-void write_at(ConsoleState& s, const ScreenText& t) { write_line_at(s, t.row, t.col, utf8_to_cp437(t.text)); }
 
 void normal_then_white(ConsoleState& s) {
     set_color_preset(s, 7, 0);

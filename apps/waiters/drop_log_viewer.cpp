@@ -48,11 +48,6 @@ std::string repeated(const char* utf8, int count) {
 
 std::string cp(const char* utf8) { return utf8_to_cp437(utf8); }
 
-void write_at(ConsoleState& s, int row, int col, std::string_view cp437_text) {
-    locate(s, row, col);
-    write_text(s, cp437_text);
-}
-
 // Every way out gives the screen back its whole scrolling region, the error handler's end too.
 struct ScrollRegionReset {
     TextScreen& screen;
@@ -71,30 +66,30 @@ void draw_log_screen(ConsoleState& s) {
     clear_screen(s);
 
     set_color_preset(s, 14, 0);
-    write_at(s, 1, 1, cp("┌") + repeated("─", 78) + cp("┐"));
+    write_text_at(s, 1, 1, cp("┌") + repeated("─", 78) + cp("┐"));
     for (int row = 2; row <= 3; ++row) {
-        write_at(s, row, 1, cp("│"));
-        write_at(s, row, 80, cp("│"));
+        write_text_at(s, row, 1, cp("│"));
+        write_text_at(s, row, 80, cp("│"));
     }
-    write_at(s, 22, 1, repeated("─", 80));
-    write_at(s, 4, 1, cp("├") + repeated("─", 78) + cp("┤"));
-    for (int col : RULE_COLUMNS) write_at(s, 4, col, cp("┬"));
-    write_at(s, 5, 1, cp("│"));
-    for (int col : RULE_COLUMNS) write_at(s, 5, col, cp("│"));
-    write_at(s, 5, 80, cp("│"));
+    write_text_at(s, 22, 1, repeated("─", 80));
+    write_text_at(s, 4, 1, cp("├") + repeated("─", 78) + cp("┤"));
+    for (int col : RULE_COLUMNS) write_text_at(s, 4, col, cp("┬"));
+    write_text_at(s, 5, 1, cp("│"));
+    for (int col : RULE_COLUMNS) write_text_at(s, 5, col, cp("│"));
+    write_text_at(s, 5, 80, cp("│"));
 
     set_title_band_color(s);
-    for (int row = 2; row <= 3; ++row) write_at(s, row, 2, repeated("█", 78));
+    for (int row = 2; row <= 3; ++row) write_text_at(s, row, 2, repeated("█", 78));
 
     s.system_title = "SISTEMA ZEVRA";
     s.program_title = "Bajas de Meseros";
     draw_header(s);
 
     set_color_pair(s, 2);
-    for (const auto& head : COLUMN_HEADS) write_at(s, 5, head.col, cp(head.text));
+    for (const auto& head : COLUMN_HEADS) write_text_at(s, 5, head.col, cp(head.text));
 
     set_color_pair(s, 5);
-    write_at(s, 23, 2, cp(LIST_PROMPT));
+    write_text_at(s, 23, 2, cp(LIST_PROMPT));
     set_color_preset(s, 7, 0);
 
     // The entries scroll inside the table, the newest at the bottom.
@@ -130,12 +125,12 @@ void end_of_listing(ConsoleState& s) {
     s.screen().set_scroll_region(1, 24);
     const std::string blanks(78, ' ');
     for (;;) {
-        write_at(s, 23, 2, blanks);
+        write_text_at(s, 23, 2, blanks);
         set_color_pair(s, 5);
-        write_at(s, 23, 2, cp(END_PROMPT));
+        write_text_at(s, 23, 2, cp(END_PROMPT));
         set_color_preset(s, 7, 0);
         if (is_cancel(s.keyboard().wait())) {
-            write_at(s, 23, 2, blanks);
+            write_text_at(s, 23, 2, blanks);
             return;
         }
         beep(s);

@@ -30,12 +30,6 @@ constexpr int RECEPTOR_ROW = 9;
 constexpr int NUMBER_COL = 19;
 constexpr int DAYS_CAP = 365;
 
-struct ScreenText {
-    int row;
-    int col;
-    const char* text;  // UTF-8
-};
-
 // The removal screen's labels, in colour pair 2.
 constexpr ScreenText LABELS[] = {
     {8, 2, "MESERO EMISOR   "},
@@ -94,23 +88,18 @@ std::string shade(int count) {
     return out;
 }
 
-void write_at(ConsoleState& s, int row, int col, std::string_view cp437_text) {
-    locate(s, row, col);
-    write_text(s, cp437_text);
-}
-
 [[noreturn]] void leave(DropWaiterProgram& p) { p.s.ctx.transfer(MAIN_MENU); }
 
 void draw_entry_row(DropWaiterProgram& p, int row) {
     set_color_pair(p.s, 3);
-    write_at(p.s, row, NUMBER_COL, NO_NUMBER);
+    write_text_at(p.s, row, NUMBER_COL, NO_NUMBER);
     set_color_preset(p.s, 7, 0);
-    write_at(p.s, row, 24, shade(54));
+    write_text_at(p.s, row, 24, shade(54));
 }
 
 void show_number(DropWaiterProgram& p, int row, const std::string& number) {
     set_color_pair(p.s, 3);
-    write_at(p.s, row, NUMBER_COL, number);
+    write_text_at(p.s, row, NUMBER_COL, number);
 }
 
 void blank_both_rows(DropWaiterProgram& p) {
@@ -126,13 +115,13 @@ void draw_removal_screen(DropWaiterProgram& p) {
     ConsoleState& s = p.s;
     draw_form_screen(s, "SISTEMA ZEVRA", "Baja de Meseros");
     set_color_pair(s, 2);
-    for (const auto& label : LABELS) write_at(s, label.row, label.col, utf8_to_cp437(label.text));
+    for (const auto& label : LABELS) write_at(s, label);
     blank_both_rows(p);
 }
 
 void clear_warning_box(DropWaiterProgram& p) {
     set_color_preset(p.s, 7, 0);
-    for (int row = 11; row <= 16; ++row) write_at(p.s, row, 18, shade(60));
+    for (int row = 11; row <= 16; ++row) write_text_at(p.s, row, 18, shade(60));
 }
 
 WaiterMatch find_waiter(DropWaiterProgram& p, const std::string& number) {
@@ -164,11 +153,11 @@ WaiterMatch find_waiter(DropWaiterProgram& p, const std::string& number) {
 void show_match(DropWaiterProgram& p, int row, const std::string& number, const WaiterMatch& m) {
     ConsoleState& s = p.s;
     set_color_pair(s, 3);
-    write_at(s, row, NUMBER_COL, number);
-    write_at(s, row, 25, m.waiter_name);
-    write_at(s, row, 51, render_template("#", {static_cast<double>(m.category)}));
-    write_at(s, row, 54, render_template("###", {std::min<double>(m.annual_work_days, DAYS_CAP)}));
-    write_at(s, row, 59, render_template("#,###,###.##", {m.annual_sales}));
+    write_text_at(s, row, NUMBER_COL, number);
+    write_text_at(s, row, 25, m.waiter_name);
+    write_text_at(s, row, 51, render_template("#", {static_cast<double>(m.category)}));
+    write_text_at(s, row, 54, render_template("###", {std::min<double>(m.annual_work_days, DAYS_CAP)}));
+    write_text_at(s, row, 59, render_template("#,###,###.##", {m.annual_sales}));
 }
 
 // One number entry on its row; returns the exit key, the text in s.buffer.
@@ -343,7 +332,7 @@ Recheck remove_waiter(DropWaiterProgram& p) {
 Step confirmation_step(DropWaiterProgram& p) {
     ConsoleState& s = p.s;
     set_color_preset(s, 14, 4);
-    for (const auto& line : WARNING_BOX) write_at(s, line.row, line.col, utf8_to_cp437(line.text));
+    for (const auto& line : WARNING_BOX) write_at(s, line);
     for (;;) {
         set_color_preset(s, 7, 0);
         ask_transmit_key(s);

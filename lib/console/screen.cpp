@@ -192,6 +192,13 @@ void write_line_at(ConsoleState& s, double row, double col, std::string_view cp4
     write_line(s, cp437_text);
 }
 
+void write_text_at(ConsoleState& s, double row, double col, std::string_view cp437_text) {
+    locate(s, row, col);
+    write_text(s, cp437_text);
+}
+
+void write_at(ConsoleState& s, const ScreenText& t) { write_line_at(s, t.row, t.col, utf8_to_cp437(t.text)); }
+
 namespace {
 
 constexpr int DOTTED_WAIT_POLLS = 5000;

@@ -68,5 +68,16 @@ void write_line(ConsoleState& s, std::string_view cp437_text);
 void write_text(ConsoleState& s, std::string_view cp437_text);
 // locate + write_line.
 void write_line_at(ConsoleState& s, double row, double col, std::string_view cp437_text);
+// locate + write_text: the cursor stays on the row, after the text.
+void write_text_at(ConsoleState& s, double row, double col, std::string_view cp437_text);
+
+// One fixed text of a screen's table, where it is drawn.
+struct ScreenText {
+    int row;
+    int col;
+    const char* text;  // UTF-8
+};
+// The text in CP437 at its place, with write_line_at.
+void write_at(ConsoleState& s, const ScreenText& t);
 
 }  // namespace zevra

@@ -244,6 +244,24 @@ TEST(ScreenColours, PresetsForegroundsAndPairsFromTheColourRecord) {
     EXPECT_EQ(con.screen().background(), 4);
 }
 
+// A table text is drawn in CP437 at its place and ends its line; a text placed with
+// write_text_at leaves the cursor after it on the same row.
+TEST(ScreenPrimitives, TableTextsAndPlacedTexts) {
+    Console con;
+    write_at(con.s, ScreenText{12, 18, "│ año ░"});
+    const std::string want = "\xB3 a\xA4o \xB0";  // the CP437 codes of the box side, "ñ" and "░"
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(con.screen().at(12, 18 + static_cast<int>(i)).ch, static_cast<std::uint8_t>(want[i])) << i;
+    EXPECT_EQ(con.screen().at(12, 17).ch, ' ');
+    EXPECT_EQ(con.screen().cursor_row(), 13);
+    EXPECT_EQ(con.screen().cursor_col(), 1);
+
+    write_text_at(con.s, 9, 19, "0012");
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(con.screen().at(9, 19 + c).ch, static_cast<std::uint8_t>("0012"[c]));
+    EXPECT_EQ(con.screen().cursor_row(), 9);
+    EXPECT_EQ(con.screen().cursor_col(), 23);
+}
+
 TEST(ScreenPrimitives, ClearScreenInTheBackgroundInForce) {
     Console con;
     con.fill('x', 2, 0);
