@@ -75,7 +75,7 @@ private:
         s_.col = FORM_VALUE_COL;
         s_.row = f.row;
         s_.max_len = 5;
-        s_.field_type = 3;
+        s_.field_type = field_types::any;
         s_.buffer.clear();
         double key = 0;
         edit_field(s_, s_.col, s_.row, s_.max_len, s_.buffer, key, true);

@@ -46,7 +46,7 @@ struct ParameterField {
     const char* box;    // the empty value box
     const char* help;   // UTF-8
     int max_len;
-    int type;
+    field_types::FieldType type;
     FieldPos field;
     Check check;
     std::string (*treat)(const std::string&);
@@ -54,23 +54,23 @@ struct ParameterField {
 
 // The form in drawing order.
 const std::array<ParameterField, 9> FIELDS = {{
-    {8, "VENTAS X MESERO ", " ", " Imprimir ventas por mesero en el cierre ?.  1=SI  0=NO.", 1, 1,
+    {8, "VENTAS X MESERO ", " ", " Imprimir ventas por mesero en el cierre ?.  1=SI  0=NO.", 1, field_types::digits,
      parameter_fields::close_print_waiter_sales, one_or_zero, as_typed},
-    {9, "VENTAS X PLU    ", " ", " Imprimir ventas por PLU en el cierre ?.  1=SI  0=NO.", 1, 1,
+    {9, "VENTAS X PLU    ", " ", " Imprimir ventas por PLU en el cierre ?.  1=SI  0=NO.", 1, field_types::digits,
      parameter_fields::close_print_plu_sales, one_or_zero, as_typed},
-    {10, "MAXIMO PLUS A/B ", "    ", " Número de Plus a imprimir de Alimentos y Bebidas.  Máximo=0750.", 4, 1,
+    {10, "MAXIMO PLUS A/B ", "    ", " Número de Plus a imprimir de Alimentos y Bebidas.  Máximo=0750.", 4, field_types::digits,
      parameter_fields::max_plus_per_class, at_most_750, zero_padded_count},
-    {11, "BRINCO DE HOJA  ", " ", " Brincar hoja por Alimentos y Bebidas.  1=SI  0=NO.", 1, 1,
+    {11, "BRINCO DE HOJA  ", " ", " Brincar hoja por Alimentos y Bebidas.  1=SI  0=NO.", 1, field_types::digits,
      parameter_fields::page_break_per_class, one_or_zero, as_typed},
-    {12, "VECTOR ALI/BEB  ", "        ", " Clasificar Plus en Alimentos y Bebidas.  Asigne A o B por Supercategoría.", 8, 3,
+    {12, "VECTOR ALI/BEB  ", "        ", " Clasificar Plus en Alimentos y Bebidas.  Asigne A o B por Supercategoría.", 8, field_types::any,
      parameter_fields::class_vector, class_letters, as_typed},
-    {13, "CARA DISCO DURO ", " ", " Cara del disco duro.  En el servidor Zevra debe ser C.", 1, 3,
+    {13, "CARA DISCO DURO ", " ", " Cara del disco duro.  En el servidor Zevra debe ser C.", 1, field_types::any,
      parameter_fields::hard_disk_drive, drive_letter, as_typed},
-    {14, "NOMBRE EMPRESA  ", "                                   ", " Nombre de la empresa. ", 35, 3,
+    {14, "NOMBRE EMPRESA  ", "                                   ", " Nombre de la empresa. ", 35, field_types::any,
      parameter_fields::company_name, any_text, as_typed},
-    {15, "PORCENTAJE IVA  ", "     %", " Porcentaje de iva. ", 5, 2, parameter_fields::vat_percent, vat_at_most,
+    {15, "PORCENTAJE IVA  ", "     %", " Porcentaje de iva. ", 5, field_types::decimal, parameter_fields::vat_percent, vat_at_most,
      vat_text},
-    {16, "IVA EN PLUS     ", " ", " Iva incluido en los plus.  0=Si  1=No. ", 1, 3,
+    {16, "IVA EN PLUS     ", " ", " Iva incluido en los plus.  0=Si  1=No. ", 1, field_types::any,
      parameter_fields::vat_in_plu_prices, any_text, as_typed},
 }};
 

@@ -114,7 +114,7 @@ private:
             s_.row = step.row;
             s_.col = step.col;
             s_.max_len = 2;
-            s_.field_type = 1;
+            s_.field_type = field_types::digits;
             read_key_field(s_);
             normal_then_white(s_);
             if (s_.typed_key == ESC_KEY) return std::nullopt;
@@ -146,7 +146,7 @@ private:
         s_.row = 23;
         s_.col = CONFIRM_COL;
         s_.max_len = 1;
-        s_.field_type = 3;
+        s_.field_type = field_types::any;
         read_key_field(s_);
         Key answer = s_.typed_key;
         normal_then_white(s_);

@@ -168,7 +168,7 @@ double edit_number(DropWaiterProgram& p, int row, const std::string& number, con
     s.col = NUMBER_COL;
     s.row = row;
     s.max_len = 4;
-    s.field_type = 1;
+    s.field_type = field_types::digits;
     s.buffer = blank_field_as_empty(number);
     double key = 0;
     edit_field(s, s.col, s.row, s.max_len, s.buffer, key);
