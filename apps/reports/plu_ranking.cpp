@@ -53,7 +53,7 @@ void PluRanking::run() {
     ctx_.end_program(0);
 }
 
-void plu_report_main(ProgramContext& ctx) { PluRanking(ctx).run(); }
+void plu_ranking_main(ProgramContext& ctx) { PluRanking(ctx).run(); }
 
 void PluRanking::read_settings() {
     using namespace parameter_fields;

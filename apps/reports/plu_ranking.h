@@ -110,6 +110,6 @@ private:
     double amount_totals_[3] = {0, 0, 0};
 };
 
-void plu_report_main(ProgramContext& ctx);
+void plu_ranking_main(ProgramContext& ctx);
 
 }  // namespace zevra

@@ -58,7 +58,7 @@ WaiterRanking::WaiterRanking(ProgramContext& ctx, WaiterRankingOptions options)
              }},
       tables_(3, WaiterRankingTable(RANK_ROWS)) {}
 
-void waiter_report_main(ProgramContext& ctx) { WaiterRanking(ctx).run(); }
+void waiter_ranking_main(ProgramContext& ctx) { WaiterRanking(ctx).run(); }
 
 void WaiterRanking::run() {
     run_common_start(s_, StartVariant::full, common_error_handler(s_));

@@ -84,6 +84,6 @@ private:
     double gross_totals_[3] = {0, 0, 0};  // day, month, year
 };
 
-void waiter_report_main(ProgramContext& ctx);
+void waiter_ranking_main(ProgramContext& ctx);
 
 }  // namespace zevra

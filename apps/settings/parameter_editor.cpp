@@ -160,6 +160,6 @@ private:
 
 }  // namespace
 
-void parameters_main(ProgramContext& ctx) { ParameterEditor(ctx).run(); }
+void parameter_editor_main(ProgramContext& ctx) { ParameterEditor(ctx).run(); }
 
 }  // namespace zevra

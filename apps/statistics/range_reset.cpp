@@ -215,7 +215,7 @@ ErrorHandler range_reset_error_handler(ConsoleState& s) {
     return make_error_handler(s, handler_variants::range_reset());
 }
 
-void sales_reset_main(ProgramContext& ctx) {
+void range_reset_main(ProgramContext& ctx) {
     RangeReset program(ctx);
     program.run();
 }

@@ -7,7 +7,7 @@ namespace zevra {
 
 // The program: common start, manager key, form, dialog; it ends without going back to the
 // main menu, since it is started from outside the system.
-void sales_reset_main(ProgramContext& ctx);
+void range_reset_main(ProgramContext& ctx);
 
 // The handler of this program: the common one, except that an error line waits for one key
 // before the files are closed and the program ends.

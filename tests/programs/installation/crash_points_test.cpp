@@ -119,10 +119,10 @@ const std::string ENTERS_8(8, '\r');
 
 const WritingProgram PROGRAMS[] = {
     {"DRPZVR", drop_waiter_main, MANAGER_KEY + "0001" "0002" "1" + ESC, key_editor_main},
-    {"YRIZVR", sales_reset_main, MANAGER_KEY + "0101" "1502" "1" + ESC + "z", annual_close_main},
-    {"YRCZVR", annual_close_main, MANAGER_KEY + "1" "z", sales_reset_main},
+    {"YRIZVR", range_reset_main, MANAGER_KEY + "0101" "1502" "1" + ESC + "z", annual_close_main},
+    {"YRCZVR", annual_close_main, MANAGER_KEY + "1" "z", range_reset_main},
     {"NMSZVR", plu_name_refresh_main, "", drop_waiter_main},
-    {"SETZVR", parameters_main, "0" + ENTERS_8 + "1" + ESC, key_editor_main},
+    {"SETZVR", parameter_editor_main, "0" + ENTERS_8 + "1" + ESC, key_editor_main},
     {"KEYZVR", key_editor_main, MANAGER_KEY + "NUEVANUEV1" "1" + ESC, drop_waiter_main},
 };
 

@@ -24,7 +24,7 @@ DataFile old_work_file(const char* name, int length) {
 // keys reach their print-pause check.
 Program plu_report() {
     return {"PLUZVR",
-            plu_report_main,
+            plu_ranking_main,
             true,
             {parameter_file(true), colour_file(), day_totals_file(), plu_stats_file(),
              old_work_file(PLU_RANK_FILE, PLU_RANK_RECORD_LENGTH)},
@@ -36,7 +36,7 @@ Program plu_report() {
 
 Program waiter_report() {
     return {"WTRZVR",
-            waiter_report_main,
+            waiter_ranking_main,
             true,
             {parameter_file(), colour_file(), day_totals_file(), waiter_stats_file(),
              old_work_file(WAITER_RANK_FILE, WAITER_RANK_RECORD_LENGTH)},

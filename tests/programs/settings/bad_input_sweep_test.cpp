@@ -20,7 +20,7 @@ std::pair<int, int> span_of(FieldPos p) { return {p.pos, p.width}; }
 // would be left at their first field at once.
 TEST(SettingsBadInput, SETZVR) {
     const Program prog{"SETZVR",
-                       parameters_main,
+                       parameter_editor_main,
                        true,
                        {parameter_file(true), colour_file()},
                        {},

@@ -57,7 +57,7 @@ struct Editor {
         if (enter) keys.push_back(ENTER);
         return keys;
     }
-    int run() { return p.run(parameters_main); }
+    int run() { return p.run(parameter_editor_main); }
     std::string file() { return p.install.read_file("PRMPLU.QUE"); }
 };
 

@@ -46,7 +46,7 @@ std::vector<DataFile> statistics_files(bool all_written) {
 // through the four entries and leaves from the first.
 TEST(StatisticsBadInput, YRIZVR) {
     const Program prog{"YRIZVR",
-                       sales_reset_main,
+                       range_reset_main,
                        true,
                        statistics_files(false),
                        keys_of(MANAGER_KEY + "01013112" + "1"),

@@ -22,7 +22,7 @@ const char* const CONFIRM_PROMPT = " <1> iniciar   <ESC> regresar   <C> cancelar
 struct RangeReset : ::testing::Test {
     RangeReset() { t.write("VTATOT.QUE", before); }
 
-    int run() { return t.run(sales_reset_main); }
+    int run() { return t.run(range_reset_main); }
     void type(const std::string& keys) { t.keyboard.type(keys); }
     void key(Key k) { t.keyboard.push(k); }
     void manager_key() { type(MANAGER_KEY); }

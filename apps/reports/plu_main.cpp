@@ -1,4 +1,0 @@
-#include "platform/program_main.h"
-#include "reports/plu_ranking.h"
-
-int main() { return zevra::run_program("PLUZVR", zevra::plu_report_main); }
