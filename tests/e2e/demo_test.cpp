@@ -25,8 +25,13 @@ TEST(Demo, OperatorEntersTheStatisticsPrintsThePluRankingAndLeaves) {
 
     // The report runs as a child of the menu; the menu comes back with item 2 highlighted.
     fs::path printed = root / "TOLZVR" / "IMPRESOR.PRN";
-    for (int i = 0; i < 40 && !(fs::exists(printed) && fs::file_size(printed) > 0); ++i) s->wait_settled(250ms, 1s);
-    ASSERT_TRUE(s->wait_settled(500ms, 20s));
+    // The printer's bytes go out in blocks, so a file that has begun is not yet a whole report:
+    // wait for the beverage section, which comes last, on a machine as loaded as it may be.
+    auto printed_both_sections = [&] {
+        return fs::exists(printed) && read_whole_file(printed).find("BEBIDAS") != std::string::npos;
+    };
+    for (int i = 0; i < 120 && !printed_both_sections(); ++i) s->wait_settled(250ms, 1s);
+    ASSERT_TRUE(s->wait_settled(500ms, 30s));
     ASSERT_TRUE(fs::exists(printed));
     std::string report = read_whole_file(printed);
     EXPECT_NE(report.find("ALIMENTOS"), std::string::npos);
