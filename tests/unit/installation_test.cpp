@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <vector>
 #include <sodium.h>
 
@@ -296,6 +297,60 @@ TEST(DemoData, BackupStampAgeCountsFromToday) {
         ASSERT_EQ(demo::generate(o), "");
         std::string control = testing::read_file_bytes(o.root / "TOLZVR/TOLVAN.PRU");
         EXPECT_EQ(testing::read_file_bytes(o.root / "TOLZVR" / ("FECHA" + control.substr(8, 4))).substr(0, 6), c.stamp);
+    }
+}
+
+TEST(DemoData, FullSizeInstallationHoldsTheAskedCounts) {
+    testing::TempInstallation t;
+    demo::DemoOptions o;
+    o.root = t.root();
+    o.plus = 3000;
+    o.waiters = 750;
+    o.items = 20000;
+    ASSERT_EQ(demo::generate(o), "");
+
+    std::string plu = testing::read_file_bytes(o.root / "TOLZVR/VTAPLU.QUE");
+    ASSERT_EQ(plu.size(), 3000u * 270u);
+    std::set<std::string> codes;
+    for (int r = 0; r < 3000; ++r) {
+        auto rec = PluStatsRecord::decode(std::string_view(plu).substr(r * 270u, 270));
+        EXPECT_TRUE(rec.in_use()) << r + 1;
+        codes.insert(rec.plu_code);
+    }
+    EXPECT_EQ(codes.size(), 3000u);  // every PLU its own code, or the rankings would merge them
+
+    std::string waiters = testing::read_file_bytes(o.root / "TOLZVR/VTAXME.QUE");
+    ASSERT_EQ(waiters.size(), 750u * 256u);
+    std::set<std::string> numbers;
+    for (int r = 0; r < 750; ++r) {
+        auto rec = WaiterStatsRecord::decode(std::string_view(waiters).substr(r * 256u, 256));
+        EXPECT_TRUE(rec.in_use()) << r + 1;
+        numbers.insert(rec.waiter_number);
+    }
+    EXPECT_EQ(numbers.size(), 750u);
+
+    // Every PLU finds its item; the items beyond them match no PLU record.
+    std::string items = testing::read_file_bytes(o.root / "TOLZVR/POS-B");
+    ASSERT_EQ(items.size(), 20000u * 128u);
+    std::set<std::string> item_codes;
+    for (int r = 0; r < 20000; ++r)
+        if (get_text(items, r * 128 + 1, 2) == "18") item_codes.insert(get_text(items, r * 128 + 3, 5));
+    for (const auto& c : codes) EXPECT_EQ(item_codes.count(c), 1u) << c;
+}
+
+TEST(DemoData, SizesBeyondTheFilesAreRefused) {
+    struct Case { int plus, waiters, items; } cases[] = {
+        {3001, 40, 0}, {-1, 40, 0}, {320, 751, 0}, {320, -1, 0}, {320, 40, 20001}, {3000, 40, 3000},
+    };
+    for (auto& c : cases) {
+        testing::TempInstallation t;
+        demo::DemoOptions o;
+        o.root = t.root();
+        o.plus = c.plus;
+        o.waiters = c.waiters;
+        o.items = c.items;
+        EXPECT_NE(demo::generate(o), "") << c.plus << " " << c.waiters << " " << c.items;
+        EXPECT_FALSE(fs::exists(o.root / "TOLZVR/VTAPLU.QUE"));
     }
 }
 

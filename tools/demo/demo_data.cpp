@@ -147,7 +147,13 @@ std::string zip_one(const fs::path& archive, const std::string& member, const st
 
 }  // namespace
 
+int items_for_plus(int plus) { return plus + (plus + 24) / 25; }
+
 std::string generate(const DemoOptions& o) {
+    if (o.plus < 0 || o.plus > PLU_SLOTS) return "PLUs fuera de 0-" + std::to_string(PLU_SLOTS);
+    if (o.waiters < 0 || o.waiters > WAITER_SLOTS) return "meseros fuera de 0-" + std::to_string(WAITER_SLOTS);
+    if (o.items != 0 && (o.items < items_for_plus(o.plus) || o.items > MAX_DEMO_ITEMS))
+        return "articulos fuera de " + std::to_string(items_for_plus(o.plus)) + "-" + std::to_string(MAX_DEMO_ITEMS);
     std::mt19937 rng(o.seed);
     fs::path dir = o.root / "TOLZVR";
     std::error_code ec;
@@ -230,6 +236,23 @@ std::string generate(const DemoOptions& o) {
         }
     }
     for (int k = made; k < PLU_SLOTS; ++k) plu_file += empty_plu_stats_image();
+    // A larger item file: items of super-category 9, which no PLU record holds, with a group
+    // record now and then, as a POS side that sells more than the statistics keep.
+    for (int n = items_for_plus(o.plus), k = 0; n < o.items; ++n, ++k) {
+        std::string item(128, ' ');
+        if (k % 4 == 3) {
+            put_text(item, 1, 2, "12");
+            put_text(item, 3, 5, "GRP" + two(k % 100));
+            put_text(item, 23, 24, "GRUPO VARIOS");
+        } else {
+            put_text(item, 1, 2, "18");
+            put_text(item, 3, 5, "9" + std::to_string(1 + k / 729 % 9) + std::to_string(1 + k / 81 % 9) +
+                                     std::to_string(1 + k / 9 % 9) + std::to_string(1 + k % 9));
+            put_text(item, 23, 24, "ARTICULO " + std::to_string(k + 1));
+            put_text(item, 47, 8, "ART" + std::to_string(k % 10000));
+        }
+        pos_items += item;
+    }
 
     // Daily totals: the PLU sales of each month spread over its open days, with courtesies.
     std::string totals;
@@ -256,7 +279,7 @@ std::string generate(const DemoOptions& o) {
 
     // Waiters: the month's sales shared among those who worked.
     std::string waiters;
-    for (int w = 0; w < o.waiters && w < WAITER_SLOTS; ++w) {
+    for (int w = 0; w < o.waiters; ++w) {
         WaiterStatsRecord r;
         r.status = 1;
         std::string number = std::to_string(100 + w * 3);

@@ -15,10 +15,17 @@ struct DemoOptions {
     // for a demo's statistics, when the previous year is shown whole. No file holds a later date.
     DateTime today{2026, 12, 24, 22, 0, 0};
     unsigned seed = 1997;
-    int plus = 320;
-    int waiters = 40;
+    int plus = 320;     // PLU records in use, at most PLU_SLOTS
+    int waiters = 40;   // waiter records in use, at most WAITER_SLOTS
+    int items = 0;      // records of the POS item file; 0: the PLUs' own items only
     int backup_days_ago = 4;
 };
+
+constexpr int MAX_DEMO_ITEMS = 20000;
+
+// The number of item-file records the PLUs themselves take (their items and the group records
+// between them); a larger `items` is filled up with items the statistics do not hold.
+int items_for_plus(int plus);
 
 // Returns an empty text on success, or the message of the failure.
 std::string generate(const DemoOptions& options);
