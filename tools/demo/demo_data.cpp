@@ -179,6 +179,29 @@ std::string generate(const DemoOptions& o) {
     std::string pos_items;
     std::array<double, 13> month_gross{};
     double day_gross = 0;
+    // A larger item file: items of super-category 9, which no PLU record holds, and now and
+    // then a group record, spread evenly between the PLUs' items, as a POS side that sells
+    // more than the statistics keep.
+    const int fillers = o.items == 0 ? 0 : o.items - items_for_plus(o.plus);
+    int filled = 0;
+    auto fill_items_up_to = [&](int count) {
+        for (; filled < count; ++filled) {
+            const int k = filled;
+            std::string item(128, ' ');
+            if (k % 4 == 3) {
+                put_text(item, 1, 2, "12");
+                put_text(item, 3, 5, "GRP" + two(k % 100));
+                put_text(item, 23, 24, "GRUPO VARIOS");
+            } else {
+                put_text(item, 1, 2, "18");
+                put_text(item, 3, 5, "9" + std::to_string(1 + k / 729 % 9) + std::to_string(1 + k / 81 % 9) +
+                                         std::to_string(1 + k / 9 % 9) + std::to_string(1 + k % 9));
+                put_text(item, 23, 24, "ARTICULO " + std::to_string(k + 1));
+                put_text(item, 47, 8, "ART" + std::to_string(k % 10000));
+            }
+            pos_items += item;
+        }
+    };
     int made = 0;
     for (int k = 0; k < o.plus; ++k) {
         int cat = 1 + k % 8;
@@ -234,25 +257,10 @@ std::string generate(const DemoOptions& o) {
             put_text(other, 23, 24, "GRUPO " + std::string(c.label));
             pos_items += other;
         }
+        fill_items_up_to(static_cast<int>(static_cast<long>(fillers) * (k + 1) / o.plus));
     }
+    fill_items_up_to(fillers);
     for (int k = made; k < PLU_SLOTS; ++k) plu_file += empty_plu_stats_image();
-    // A larger item file: items of super-category 9, which no PLU record holds, with a group
-    // record now and then, as a POS side that sells more than the statistics keep.
-    for (int n = items_for_plus(o.plus), k = 0; n < o.items; ++n, ++k) {
-        std::string item(128, ' ');
-        if (k % 4 == 3) {
-            put_text(item, 1, 2, "12");
-            put_text(item, 3, 5, "GRP" + two(k % 100));
-            put_text(item, 23, 24, "GRUPO VARIOS");
-        } else {
-            put_text(item, 1, 2, "18");
-            put_text(item, 3, 5, "9" + std::to_string(1 + k / 729 % 9) + std::to_string(1 + k / 81 % 9) +
-                                     std::to_string(1 + k / 9 % 9) + std::to_string(1 + k % 9));
-            put_text(item, 23, 24, "ARTICULO " + std::to_string(k + 1));
-            put_text(item, 47, 8, "ART" + std::to_string(k % 10000));
-        }
-        pos_items += item;
-    }
 
     // Daily totals: the PLU sales of each month spread over its open days, with courtesies.
     std::string totals;
