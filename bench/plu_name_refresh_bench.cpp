@@ -2,6 +2,7 @@
 // naive reading of the same rule: a scan of the item file from its first record for every PLU.
 #include <benchmark/benchmark.h>
 
+#include "literal_readings.h"
 #include "operations/plu_name_refresh.h"
 #include "operations/pos_item_file.h"
 #include "records/record_codec.h"
@@ -37,29 +38,6 @@ void write_fixture(testing::FakePlatform& p) {
     p.install.write_file("VTAPLU.QUE", stats);
 }
 
-void naive_refresh(ProgramContext& ctx) {
-    RecordFile items(ctx);
-    RecordFile plus(ctx);
-    items.open(POS_ITEM_FILE, POS_ITEM_RECORD_LENGTH);
-    plus.open(PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH);
-    for (int r = 1; r <= PLU_SLOTS; ++r) {
-        plus.read(r);
-        if (plus.byte(1) == SLOT_FREE) continue;
-        for (std::int64_t n = 1;; ++n) {
-            items.read(n);
-            if (items.at_end()) break;
-            auto item = PosItemRecord::decode(items.buffer());
-            if (item.is_plu_item() && item.plu_code == plus.text(2, 5)) {
-                plus.set_text(7, 24, item.long_name);
-                plus.set_text(31, 8, item.short_name);
-                plus.write(r);
-                break;
-            }
-        }
-    }
-    ctx.close_all_files();
-}
-
 void BM_NameRefresh(benchmark::State& state) {
     testing::FakePlatform p;
     write_fixture(p);
@@ -70,7 +48,7 @@ BENCHMARK(BM_NameRefresh)->Unit(benchmark::kMillisecond);
 void BM_NameRefreshNaiveScan(benchmark::State& state) {
     testing::FakePlatform p;
     write_fixture(p);
-    for (auto _ : state) p.run(naive_refresh);
+    for (auto _ : state) p.run(zevra::bench::literal_name_refresh);
 }
 BENCHMARK(BM_NameRefreshNaiveScan)->Unit(benchmark::kMillisecond)->Iterations(1);
 

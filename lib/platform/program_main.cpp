@@ -38,6 +38,11 @@ std::string message_lead_in(const TextScreen& screen) {
 }  // namespace
 
 int run_program(const char* program_name, const std::function<void(ProgramContext&)>& body) {
+    PosixFileSystem files;
+    return run_program(program_name, body, files);
+}
+
+int run_program(const char* program_name, const std::function<void(ProgramContext&)>& body, FileSystem& files) {
     disable_core_dumps();
     std::filesystem::path root = find_installation_root();
     // The programs this one starts begin in the program directory, where a relative ZEVRA_ROOT
@@ -79,7 +84,6 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
     Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
     TextScreen screen(&terminal);
     TerminalKeyboard keyboard(STDIN_FILENO, &terminal);
-    PosixFileSystem files;
     Paths paths(root, settings.drives);
     std::string destination = settings.printer.empty()
                                   ? "file:" + (root / "TOLZVR" / "IMPRESOR.PRN").string()

@@ -5,10 +5,14 @@
 // and a non-zero status.
 #include <functional>
 
+#include "platform/file_system.h"
 #include "platform/program_context.h"
 
 namespace zevra {
 
 int run_program(const char* program_name, const std::function<void(ProgramContext&)>& body);
+// The same on other files than the installation's own access to them (the benchmarks read
+// through one that reads a record at a time).
+int run_program(const char* program_name, const std::function<void(ProgramContext&)>& body, FileSystem& files);
 
 }  // namespace zevra

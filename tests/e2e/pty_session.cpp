@@ -272,6 +272,17 @@ void PtySession::send(std::string_view bytes) {
     }
 }
 
+std::size_t PtySession::type_ahead(std::string_view bytes) {
+    std::size_t typed = 0;
+    if (pty_open_) {
+        ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n > 0) typed = static_cast<std::size_t>(n);
+    }
+    pump(std::chrono::milliseconds(typed ? 0 : 1));
+    reap(false);
+    return typed;
+}
+
 bool PtySession::wait_settled(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
     auto start = SteadyClock::now();
     auto deadline = start + timeout;

@@ -99,6 +99,9 @@ public:
     // Types bytes (see keys::). A lone ESC is followed by a pause longer than the program's
     // Esc time-out, so that the next key is not read as part of a sequence.
     void send(std::string_view bytes);
+    // Types as much of the bytes as the terminal takes at once and reads what the program
+    // wrote meanwhile, without waiting; returns how many bytes were typed (0 once it ended).
+    std::size_t type_ahead(std::string_view bytes);
     // True once nothing arrived for `quiet`, or the program ended; false after `timeout`.
     bool wait_settled(std::chrono::milliseconds quiet = 200ms, std::chrono::milliseconds timeout = 10s);
     // True as soon as the text shows anywhere on the screen; false after `timeout`.
