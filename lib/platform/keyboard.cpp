@@ -33,6 +33,7 @@ std::optional<Key> Keyboard::poll() {
 }
 
 Key Keyboard::wait_for(bool with_refused) {
+    if (before_wait_) before_wait_();
     for (;;) {
         auto key = read_key(true);
         if (!key) continue;

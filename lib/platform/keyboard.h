@@ -3,6 +3,7 @@
 // by a scan code for the extended keys. Ctrl-C is no key: it stops the program at whatever wait
 // it is in (ProgramStop), the one way out of a wait that repeats for ever, such as a printer
 // that stays faulty.
+#include <functional>
 #include <optional>
 
 namespace zevra {
@@ -44,6 +45,9 @@ public:
     // Ends the program (ProgramStop) when Ctrl-C is among the keys typed so far; any other key
     // stays for the next read. For the waits that read no key (a file in use retried).
     void check_stop();
+    // Runs before every wait for a key (the program's printer sends what it holds), never
+    // around a poll.
+    void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
 
     // From the first call on, F8, F9 and F10 deliver the characters 1, 2 and 3 for the rest of
     // the process (the key input field assigns them).
@@ -59,6 +63,7 @@ private:
     Key apply_soft_keys(Key key) const;
     Key wait_for(bool with_refused);
     bool soft_keys_ = false;
+    std::function<void()> before_wait_;
 };
 
 }  // namespace zevra

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -66,8 +68,14 @@ public:
         failed_ = false;
         failed_bytes_.clear();
         if (done >= bytes.size() && !bytes.empty()) return;
-        if (fd_ < 0) open_destination();
-        PipeSignalHeld held;
+        if (fd_ < 0) {
+            open_destination();
+            struct stat st {};
+            reaches_a_reader_ = ::fstat(fd_, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+        }
+        // Only a pipe or a socket can raise SIGPIPE; a plain file or a device is written as is.
+        std::optional<PipeSignalHeld> held;
+        if (reaches_a_reader_) held.emplace();
         while (done < bytes.size()) {
             ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
             if (n < 0) {
@@ -97,6 +105,7 @@ protected:
     int fd_ = -1;
 
 private:
+    bool reaches_a_reader_ = false;
     bool failed_ = false;
     std::string failed_bytes_;
     std::size_t failed_done_ = 0;
@@ -267,6 +276,35 @@ private:
 bool starts_with(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
+
+void BufferedPrinter::write(std::string_view bytes) {
+    bool retry = taken_before_failure_ && bytes == taken_bytes_;
+    taken_before_failure_ = false;
+    taken_bytes_.clear();
+    if (!retry) held_.append(bytes);
+    if (held_.size() < CAPACITY) return;
+    try {
+        flush();
+    } catch (const RuntimeError&) {
+        taken_before_failure_ = true;
+        taken_bytes_.assign(bytes);
+        throw;
+    }
+}
+
+void BufferedPrinter::flush() {
+    taken_before_failure_ = false;
+    if (held_.empty()) return;
+    // The destination remembers how much of a failed write went out and sends only the rest
+    // when it is given the same bytes again, which held_ still is.
+    destination_->write(held_);
+    held_.clear();
+}
+
+void BufferedPrinter::close() {
+    flush();
+    destination_->close();
+}
 
 std::unique_ptr<Printer> make_printer(const std::string& destination) {
     if (starts_with(destination, "file:")) return std::make_unique<FilePrinter>(destination.substr(5));

@@ -16,10 +16,33 @@ std::string describe_failure(const RuntimeError& error) {
 
 }  // namespace
 
+ProgramContext::ProgramContext(Platform platform) : platform_(platform) {
+    keyboard().set_before_wait([this] { flush_printer(); });
+}
+
+ProgramContext::~ProgramContext() { keyboard().set_before_wait(nullptr); }
+
+void ProgramContext::flush_printer() {
+    if (flushing_printer_ || handling_ > 0) return;
+    flushing_printer_ = true;
+    try {
+        guard(*this, [&] { printer().flush(); });
+    } catch (...) {
+        flushing_printer_ = false;
+        throw;
+    }
+    flushing_printer_ = false;
+}
+
 void ProgramContext::handle(const RuntimeError& error) {
     if (!handler_) throw error;
     const bool printer = errors::is_printer(error.number());
     if (printer) log_printer_failure(error);
+    struct Handling {
+        int& depth;
+        explicit Handling(int& d) : depth(d) { ++depth; }
+        ~Handling() { --depth; }
+    } handling(handling_);
     try {
         handler_(*this, error);
     } catch (const ProgramExit&) {
@@ -93,6 +116,7 @@ void ProgramContext::end_program(int status) {
 }
 
 int ProgramContext::start_child(const std::string& program, const std::vector<std::string>& args) {
+    flush_printer();
     screen().flush();
     int status = starter().start_child(program, args);
     screen().adopt_output_cursor();
@@ -101,6 +125,7 @@ int ProgramContext::start_child(const std::string& program, const std::vector<st
 }
 
 int ProgramContext::run_command(const std::string& command_line) {
+    flush_printer();
     screen().flush();
     int status = starter().run_command(command_line);
     screen().adopt_output_cursor();

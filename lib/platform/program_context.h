@@ -47,7 +47,8 @@ using ErrorHandler = std::function<void(ProgramContext&, const RuntimeError&)>;
 
 class ProgramContext {
 public:
-    explicit ProgramContext(Platform platform) : platform_(platform) {}
+    explicit ProgramContext(Platform platform);
+    ~ProgramContext();
     ProgramContext(const ProgramContext&) = delete;
     ProgramContext& operator=(const ProgramContext&) = delete;
 
@@ -88,6 +89,10 @@ public:
 
     // Closes every file and ends the program with the status.
     [[noreturn]] void end_program(int status);
+    // Sends what the printer holds, under the handler. Before every wait for a key and every
+    // child start, so that what was printed is on paper while the user answers or another
+    // program runs; the handler's own wait for a key does not flush again.
+    void flush_printer();
     // Starts a child with this program's files still open; flushes the screen first.
     int start_child(const std::string& program, const std::vector<std::string>& args = {});
     int run_command(const std::string& command_line);
@@ -107,6 +112,8 @@ private:
     std::string last_logged_printer_failure_;
     std::vector<OpenFile*> files_;
     std::vector<OpenFile*> locks_;
+    bool flushing_printer_ = false;
+    int handling_ = 0;  // handlers running: their own key waits leave the printer alone
 };
 
 // Runs one statement of the program under its handler: a failure goes to the handler, which

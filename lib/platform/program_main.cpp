@@ -88,7 +88,7 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
     std::string destination = settings.printer.empty()
                                   ? "file:" + (root / "TOLZVR" / "IMPRESOR.PRN").string()
                                   : settings.printer;
-    auto printer = make_printer(destination);
+    auto printer = std::make_unique<BufferedPrinter>(make_printer(destination));
     PosixStarter starter(paths, settings, &terminal);
     ProgramContext ctx(Platform{screen, keyboard, *printer, *clock, starter, files, paths, settings});
     ctx.set_program_name(program_name);

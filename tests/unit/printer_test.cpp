@@ -171,5 +171,117 @@ TEST(Printer, FullDeviceIsOutOfPaper) {
     EXPECT_EQ(error_of([&] { printer->write(REPORT_BYTES); }), errors::OUT_OF_PAPER);
 }
 
+// A destination that keeps what it takes and refuses its writes from the n-th on, `times`
+// times, taking nothing of them.
+class RecordingDestination : public Printer {
+public:
+    void write(std::string_view bytes) override {
+        ++attempts;
+        if (attempts >= fail_from && failures < times) {
+            ++failures;
+            raise_error(errors::DEVICE_FAULT, "sin papel");
+        }
+        writes.emplace_back(bytes);
+        taken.append(bytes);
+    }
+    void close() override { ++closes; }
+    std::vector<std::string> writes;
+    std::string taken;
+    int attempts = 0, fail_from = 1000000, times = 0, failures = 0, closes = 0;
+};
+
+TEST(BufferedPrinter, AJobGoesOutInLargeWritesAndWhole) {
+    auto dest = std::make_unique<RecordingDestination>();
+    RecordingDestination& d = *dest;
+    BufferedPrinter printer(std::move(dest));
+    std::string job;
+    for (int i = 0; i < 10000; ++i) {
+        std::string line = "LINEA " + std::to_string(i) + "\r\n";
+        printer.write(line);
+        job += line;
+    }
+    printer.close();
+    EXPECT_EQ(d.taken, job);
+    EXPECT_EQ(d.closes, 1);
+    // 10,000 lines of about 11 bytes: two writes, the first of a full buffer.
+    ASSERT_EQ(d.writes.size(), 2u);
+    EXPECT_GE(d.writes[0].size(), BufferedPrinter::CAPACITY);
+}
+
+TEST(BufferedPrinter, NothingGoesOutBeforeAFlushAndAllAtIt) {
+    auto dest = std::make_unique<RecordingDestination>();
+    RecordingDestination& d = *dest;
+    BufferedPrinter printer(std::move(dest));
+    printer.write("\x1b!\x08VENTAS\r\n");
+    printer.write("FIN\r\n");
+    EXPECT_EQ(d.attempts, 0);
+    printer.flush();
+    printer.flush();  // nothing held: no empty write
+    EXPECT_EQ(d.writes, std::vector<std::string>{"\x1b!\x08VENTAS\r\nFIN\r\n"});
+}
+
+// The handler retries the statement that failed, whichever it was: the write that filled the
+// buffer, a flush (before a key wait, a child start) or the end of the job. The printout comes
+// out whole and once.
+TEST(BufferedPrinter, FailedStatementRetriedSendsTheWholeUnwrittenPartOnce) {
+    enum class Failing { filling_write, flush, close };
+    for (Failing failing : {Failing::filling_write, Failing::flush, Failing::close}) {
+        auto dest = std::make_unique<RecordingDestination>();
+        RecordingDestination& d = *dest;
+        d.times = 2;  // the printer stays faulty for one retry
+        d.fail_from = 1;
+        BufferedPrinter printer(std::move(dest));
+        const std::string head = "\x1b!\x28VENTAS POR PLU\r\n";
+        const std::string body(BufferedPrinter::CAPACITY, 'x');
+        int handled = 0;
+        auto retried = [&](const std::function<void()>& statement) {
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                try {
+                    statement();
+                    return;
+                } catch (const RuntimeError& e) {
+                    ASSERT_EQ(e.number(), errors::DEVICE_FAULT);
+                    ++handled;
+                }
+            }
+            FAIL() << "the retry did not recover";
+        };
+        retried([&] { printer.write(head); });
+        if (failing == Failing::filling_write) retried([&] { printer.write(body); });
+        if (failing == Failing::flush) retried([&] { printer.flush(); });
+        retried([&] { printer.write("\f\r\n"); });
+        retried([&] { printer.close(); });
+        const std::string expected = head + (failing == Failing::filling_write ? body : "") + "\f\r\n";
+        EXPECT_EQ(handled, 2) << static_cast<int>(failing);
+        EXPECT_TRUE(d.taken == expected) << static_cast<int>(failing) << ": " << d.taken.size() << " bytes";
+        EXPECT_EQ(d.closes, 1);
+    }
+}
+
+// A disk that fills up part way through a large write: the retry of the flush sends the rest.
+TEST(BufferedPrinter, FlushFailingPartWayIsCompletedByItsRetry) {
+    TempInstallation install;
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+
+    BufferedPrinter printer(make_printer("file:IMPRESOR.PRN"));
+    std::string job;
+    for (int i = 0; i < 50; ++i) job += "RENGLON " + std::to_string(i) + "\r\n";
+    printer.write(job);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    int error = error_of([&] { printer.flush(); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_NE(error, 0);
+    printer.flush();
+    printer.close();
+    EXPECT_EQ(install.read_file("IMPRESOR.PRN"), job);
+}
+
 }  // namespace
 }  // namespace zevra

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/program_context.h"
@@ -43,6 +44,65 @@ TEST(ProgramContext, WithoutAHandlerAFailedPrintJobEndsTheProgramWithTheError) {
     } catch (const ProgramExit&) {
     }
     EXPECT_EQ(number, errors::DEVICE_FAULT);
+}
+
+// A printer that holds what it is given until it is flushed.
+class HoldingPrinter : public Printer {
+public:
+    void write(std::string_view bytes) override { held += bytes; }
+    void flush() override {
+        ++flushes;
+        if (fail_times > 0) {
+            --fail_times;
+            raise_error(errors::DEVICE_FAULT, "apagado");
+        }
+        printed += held;
+        held.clear();
+    }
+    std::string held, printed;
+    int flushes = 0, fail_times = 0;
+};
+
+struct HoldingPlatform {
+    FakePlatform p;
+    HoldingPrinter printer;
+    ProgramContext ctx{Platform{p.screen, p.keyboard, printer, p.clock, p.starter, p.files, p.paths, p.settings}};
+};
+
+// What was printed is on paper while the user answers a question or another program runs; a
+// look at the keyboard for the print pause sends nothing.
+TEST(ProgramContext, PrinterIsFlushedBeforeAKeyWaitAndAChildStartNotAtAPoll) {
+    HoldingPlatform h;
+    h.ctx.printer().write("VENTAS\r\n");
+    h.p.keyboard.push(testing::ScriptedKeyboard::NO_KEY);
+    EXPECT_EQ(h.ctx.keyboard().poll(), std::nullopt);
+    EXPECT_EQ(h.printer.printed, "");
+    h.p.keyboard.type("x");
+    h.ctx.keyboard().wait();
+    EXPECT_EQ(h.printer.printed, "VENTAS\r\n");
+    h.ctx.printer().write("HOJA 2\r\n");
+    h.ctx.start_child("\\TOLZVR\\PLUZVR");
+    EXPECT_EQ(h.printer.printed, "VENTAS\r\nHOJA 2\r\n");
+}
+
+// A flush that fails before a key wait goes to the handler, whose own wait for the user's key
+// does not try the printer again: one message, one key, then the retry.
+TEST(ProgramContext, FailedFlushBeforeAKeyWaitGoesToTheHandlerOnce) {
+    HoldingPlatform h;
+    int handled = 0;
+    h.ctx.install_handler([&](ProgramContext& ctx, const RuntimeError& e) {
+        EXPECT_EQ(e.number(), errors::DEVICE_FAULT);
+        ++handled;
+        ctx.keyboard().wait();  // "Verifique el impresor..." waits for a key
+    });
+    h.printer.fail_times = 1;
+    h.ctx.printer().write("VENTAS\r\n");
+    h.p.keyboard.type("ab");
+    Key k = h.ctx.keyboard().wait();
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(h.printer.flushes, 2);
+    EXPECT_EQ(h.printer.printed, "VENTAS\r\n");
+    EXPECT_EQ(k, Key::character('b'));  // the handler took the first key
 }
 
 }  // namespace
