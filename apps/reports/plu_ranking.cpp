@@ -151,13 +151,13 @@ void PluRanking::build_plu_sort_file(int period) {
             rank.rank_value = period_value(plu, period);
             rank.plu_code = plu.plu_code;
             rank.keep_marker = 1;
-            work_.file.buffer() = rank.encode();
-            work_.file.write(out);
+            add_rank_record(work_, out, rank.encode());
         }
         // A PLU of super-category 0 still takes its number: the gap record, all zero bytes,
         // is what the sort drops.
         ++out;
     }
+    write_rank_pass(work_);
 }
 
 void PluRanking::load_rankings(int period) {

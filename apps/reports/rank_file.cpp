@@ -103,6 +103,7 @@ RankWorkFile::~RankWorkFile() {
 
 void start_rank_file(RankWorkFile& work) {
     ProgramContext& ctx = work.ctx;
+    work.pass.clear();
     check_drive(work);
     work.file.close();
     if (!work.own.empty()) {
@@ -111,6 +112,24 @@ void start_rank_file(RankWorkFile& work) {
     }
     work.file.create_unique(work.drive_path(), work.record_length());
     work.own = work.file.path();
+}
+
+void add_rank_record(RankWorkFile& work, std::int64_t n, std::string_view record) {
+    auto len = static_cast<std::size_t>(work.record_length());
+    std::size_t at = static_cast<std::size_t>(n - 1) * len;
+    if (work.pass.size() < at + len) work.pass.resize(at + len, '\0');
+    work.pass.replace(at, len, padded(record, work.record_length()));
+}
+
+void write_rank_pass(RankWorkFile& work) {
+    if (work.pass.empty()) return;
+    // A write sends the whole record buffer: with the pass in it, the pass is one write, and
+    // the file ends where the last record of the pass does.
+    work.file.buffer() = std::move(work.pass);
+    work.file.write(1);
+    work.file.buffer().assign(static_cast<std::size_t>(work.record_length()), '\0');
+    work.file.forget_cached_data();
+    work.pass.clear();
 }
 
 std::string rank_sort_parameters(const RankWorkFile& work, RankOrder order) {

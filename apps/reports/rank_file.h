@@ -62,6 +62,8 @@ struct RankWorkFile {
     RankFileKind kind;
     char drive = 'C';  // hard_disk_drive of the parameter record
     std::filesystem::path own;  // the pass's file while it has no work file's name yet
+    // The records of the pass being built, from record 1, until write_rank_pass.
+    std::string pass;
 
     const char* file_name() const { return kind == RankFileKind::plu ? PLU_RANK_FILE : WAITER_RANK_FILE; }
     int record_length() const {
@@ -79,6 +81,11 @@ struct RankWorkFile {
 // drive that is not a letter is a bad file name (64); a drive without a directory is 68; both
 // reach the handler.
 void start_rank_file(RankWorkFile& work);
+// Puts record n of the pass in place; the records it skips stay zero bytes, as the gap
+// records of a file written record by record.
+void add_rank_record(RankWorkFile& work, std::int64_t n, std::string_view record);
+// Writes the pass into the work file with one call and starts the next one empty.
+void write_rank_pass(RankWorkFile& work);
 // The kit's parameter string for the work file and the order.
 std::string rank_sort_parameters(const RankWorkFile& work, RankOrder order);
 // Sorts the pass's file in place, opens it again and gives it the work file's name. When the

@@ -130,11 +130,11 @@ void WaiterRanking::build_waiter_sort_file(int period) {
         rank.rank_value = period_value(waiter, period);
         rank.waiter_number = waiter.waiter_number;
         rank.keep_marker = 1;
-        work_.file.buffer() = rank.encode();
-        work_.file.write(out);
+        add_rank_record(work_, out, rank.encode());
         // The file has no gaps: only a written record takes a number.
         ++out;
     }
+    write_rank_pass(work_);
     written_ = out - 1;
 }
 

@@ -181,8 +181,8 @@ void run_sort(FileSystem& files, const Paths& paths, const SortJob& job, std::in
     std::filesystem::path temp;
     auto out = files.create_unique(output, temp);
     try {
+        // A work file: nobody needs it to outlive a power cut, so it is not flushed to disk.
         out->write_at(0, std::as_bytes(std::span(sorted.data(), sorted.size())));
-        out->sync();
         out.reset();
         files.rename(temp, output);
     } catch (...) {

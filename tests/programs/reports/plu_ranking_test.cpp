@@ -528,8 +528,8 @@ TEST(PluRanking, AFailingSortShowsTheErrorEndsAndLeavesTheWorkFileIntact) {
     auto agua = plu("30001", "AGUA");
     month(agua, 2, 12, 120, 1);
     write_installation(p, ReportParameters{}, {{40, 1}}, {tacos, libre, cero, agua});
-    // The year pass writes records 1 and 3; the kit's write is the third.
-    p.files.fail_write(3, errors::DISK_FULL);
+    // The year pass writes records 1 to 3 (2 a gap) in one write; the kit's write is the second.
+    p.files.fail_write(2, errors::DISK_FULL);
     PluRun run = run_plu(p);
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.open_files_at_end, 0u);
