@@ -32,6 +32,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto FLUSH_INTERVAL = std::chrono::milliseconds(20);
+constexpr auto POLL_INTERVAL = std::chrono::milliseconds(2);
 
 // The PC's colour numbers in the order of the ANSI palette: PC 1 is blue, ANSI 1 is red.
 constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -210,6 +211,23 @@ struct Terminal::Impl {
     std::string buffer;
     SteadyClock::time_point first_pending{};
 
+    // The cells as the program wrote them, and as the terminal is known to show them; only
+    // the written cells that differ go out, at the next flush. A cell the terminal may show
+    // otherwise (at start, after a child, after a resize) is unknown: written, it goes out
+    // whatever it holds; not written, it is left as the program before left it.
+    static constexpr std::uint32_t UNKNOWN = 0x10000;
+    static std::uint32_t packed(Cell c) { return static_cast<std::uint32_t>(c.ch) | (static_cast<std::uint32_t>(c.attr) << 8); }
+    std::array<Cell, SCREEN_CELLS> want{};
+    std::array<std::uint32_t, SCREEN_CELLS> shown = unknown_cells();
+    std::array<bool, SCREEN_CELLS> dirty{};
+    bool any_dirty = false;
+
+    static std::array<std::uint32_t, SCREEN_CELLS> unknown_cells() {
+        std::array<std::uint32_t, SCREEN_CELLS> a;
+        a.fill(UNKNOWN);
+        return a;
+    }
+
     // What the terminal was last told; 0 / -1 = not known (at start, after a child ran).
     int at_row = 0, at_col = 0;
     int emitted_attr = -1;
@@ -272,12 +290,47 @@ struct Terminal::Impl {
     const TextScreen* screen = nullptr;
     termios saved{};
 
+    bool pending() const { return !buffer.empty() || any_dirty; }
+
+    void note_pending() {
+        if (pending()) return;
+        first_pending = SteadyClock::now();
+        wake.notify_one();
+    }
+
     void emit(std::string_view s) {
-        if (buffer.empty()) {
-            first_pending = SteadyClock::now();
-            wake.notify_one();
-        }
+        note_pending();
         buffer.append(s);
+    }
+
+    void mark(const TextScreen& screen, int row, int col) {
+        note_pending();
+        auto i = static_cast<std::size_t>((row - 1) * SCREEN_COLS + (col - 1));
+        want[i] = screen.at(row, col);
+        dirty[i] = true;
+        any_dirty = true;
+    }
+
+    // The written cells that the terminal does not show yet, in screen order.
+    void render_changes() {
+        if (!any_dirty) return;
+        any_dirty = false;
+        for (std::size_t i = 0; i < SCREEN_CELLS; ++i) {
+            if (!dirty[i]) continue;
+            dirty[i] = false;
+            std::uint32_t v = packed(want[i]);
+            if (shown[i] == v) continue;
+            shown[i] = v;
+            int row = static_cast<int>(i) / SCREEN_COLS + 1, col = static_cast<int>(i) % SCREEN_COLS + 1;
+            move_to(row, col);
+            set_attr(want[i].attr);
+            buffer.append(glyphs()[want[i].ch]);
+            // Line wrap is off, so the last column keeps the cursor on it; 81 stands for "not
+            // where the next cell goes".
+            at_col = col + 1;
+            drawn = true;
+            cursor_dirty = true;
+        }
     }
 
     void move_to(int row, int col) {
@@ -300,17 +353,6 @@ struct Terminal::Impl {
         emitted_attr = attr;
     }
 
-    void put_cell(const TextScreen& screen, int row, int col) {
-        Cell c = screen.at(row, col);
-        move_to(row, col);
-        set_attr(c.attr);
-        emit(glyphs()[c.ch]);
-        // Line wrap is off, so the last column keeps the cursor on it; 81 stands for "not
-        // where the next cell goes".
-        at_col = col + 1;
-        drawn = true;
-        cursor_dirty = true;
-    }
 
     void sync_cursor() {
         if (!cursor_dirty) return;
@@ -337,8 +379,11 @@ struct Terminal::Impl {
         } announced;
         if (g_gone) {
             buffer.clear();
+            dirty.fill(false);
+            any_dirty = false;
             return;
         }
+        render_changes();
         sync_cursor();
         if (buffer.empty()) return;
         // A visible cursor would be seen running over the cells being drawn.
@@ -354,28 +399,30 @@ struct Terminal::Impl {
     void flush_loop() {
         std::unique_lock lock(mutex);
         while (!stop) {
-            if (buffer.empty() || suspended) {
+            if (!pending() || suspended) {
                 wake.wait(lock);
                 continue;
             }
             auto due = first_pending + FLUSH_INTERVAL;
-            if (wake.wait_until(lock, due, [&] { return stop || buffer.empty(); })) continue;
+            if (wake.wait_until(lock, due, [&] { return stop || !pending(); })) continue;
             write_out();
         }
     }
 
     // All 2000 cells again, from a cursor position that is not known any more.
-    void redraw_all(const TextScreen& shown) {
+    void redraw_all(const TextScreen& screen) {
         emit("\x1b[?7l");
         at_row = at_col = 0;
+        shown.fill(UNKNOWN);
         for (int r = 1; r <= SCREEN_ROWS; ++r)
-            for (int c = 1; c <= SCREEN_COLS; ++c) put_cell(shown, r, c);
+            for (int c = 1; c <= SCREEN_COLS; ++c) mark(screen, r, c);
     }
 
     // After a child ran, or at start, the terminal's state is whatever it left.
     void forget_emitted_state() {
         at_row = at_col = 0;
         emitted_attr = emitted_visible = emitted_shape = -1;
+        shown.fill(UNKNOWN);
     }
 
     void arm_restore() {
@@ -452,12 +499,22 @@ void Terminal::leave() {
 void Terminal::cell_written(const TextScreen& screen, int row, int col) {
     std::lock_guard lock(impl_->mutex);
     impl_->screen = &screen;
-    impl_->put_cell(screen, row, col);
+    impl_->mark(screen, row, col);
 }
 
 void Terminal::scrolled(const TextScreen& screen, int top, int bottom) {
     std::lock_guard lock(impl_->mutex);
     impl_->screen = &screen;
+    // The terminal moves what it shows: the cells written before go out first, where they were
+    // written, and the known cells of the region move up with the terminal's.
+    impl_->render_changes();
+    for (int r = top; r < bottom; ++r)
+        for (int c = 0; c < SCREEN_COLS; ++c) {
+            auto to = static_cast<std::size_t>((r - 1) * SCREEN_COLS + c);
+            impl_->shown[to] = impl_->shown[to + SCREEN_COLS];
+            impl_->want[to] = screen.at(r, c + 1);
+        }
+    for (int c = 0; c < SCREEN_COLS; ++c) impl_->shown[static_cast<std::size_t>((bottom - 1) * SCREEN_COLS + c)] = Impl::UNKNOWN;
     char seq[80];
     // Margins, index on the last row of the region, margins back to the whole screen.
     int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dr\x1b[%d;1H\x1b" "D\x1b[r", top, bottom, bottom);
@@ -465,14 +522,14 @@ void Terminal::scrolled(const TextScreen& screen, int top, int bottom) {
     impl_->at_row = impl_->at_col = 0;  // DECSTBM homes the cursor
     // The new last row is blank in the screen's current colours, which the terminal's own
     // blank may not be.
-    for (int c = 1; c <= SCREEN_COLS; ++c) impl_->put_cell(screen, bottom, c);
+    for (int c = 1; c <= SCREEN_COLS; ++c) impl_->mark(screen, bottom, c);
 }
 
 void Terminal::repaint(const TextScreen& screen) {
     std::lock_guard lock(impl_->mutex);
     impl_->screen = &screen;
     for (int r = 1; r <= SCREEN_ROWS; ++r)
-        for (int c = 1; c <= SCREEN_COLS; ++c) impl_->put_cell(screen, r, c);
+        for (int c = 1; c <= SCREEN_COLS; ++c) impl_->mark(screen, r, c);
 }
 
 void Terminal::cursor_changed(const TextScreen& screen) {
@@ -556,6 +613,7 @@ struct TerminalKeyboard::Impl {
     KeyDecoder decoder;
     std::deque<Key> keys;
     SteadyClock::time_point last_byte = SteadyClock::now();
+    SteadyClock::time_point last_look{};
     bool ended = false;
 
     static std::chrono::milliseconds since(SteadyClock::time_point t) {
@@ -620,6 +678,11 @@ std::optional<Key> TerminalKeyboard::read_key(bool wait) {
     }
     if (auto k = pop()) return k;
     if (!wait) {
+        // A report looks once per record: the terminal is asked at most every few
+        // milliseconds, far quicker than anyone types, so a key is still seen at once.
+        auto now = SteadyClock::now();
+        if (now - impl_->last_look < POLL_INTERVAL && !impl_->decoder.esc_pending()) return std::nullopt;
+        impl_->last_look = now;
         impl_->pump(0);
         return pop();
     }

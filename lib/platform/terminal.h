@@ -1,8 +1,11 @@
 #pragma once
 // The Linux terminal standing in for the PC's display and keyboard: renders a TextScreen as
-// UTF-8 with SGR colours (write-through, buffered, flushed before key waits, child starts and
-// transfers and at most every 20 ms while work runs) and reads keys in raw mode through the
-// key decoder. The terminal is put back on every way out.
+// UTF-8 with SGR colours and reads keys in raw mode through the key decoder. What goes out is
+// the cells written since the last flush that differ from what the terminal is known to
+// show, one frame a flush (before key waits, child starts and transfers, and at most every
+// 20 ms while work runs); at start and after a child nothing is taken as known, so every cell
+// written goes out over what the program before left. The terminal is put back on every way
+// out.
 #include <chrono>
 #include <optional>
 #include <string>

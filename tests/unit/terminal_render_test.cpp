@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -217,6 +218,80 @@ TEST_F(TerminalRender, RestoreRepaintsAll2000Cells) {
         EXPECT_NE(out.find("\x1b[" + std::to_string(r) + ";1H" + std::string(80, 'X')), std::string::npos) << r;
 }
 
+TEST_F(TerminalRender, CellsWrittenAgainUnchangedSendNothing) {
+    screen_.set_colors(15, 1);
+    screen_.locate(2, 3);
+    screen_.write("Hola");
+    ASSERT_EQ(shown_text(fresh()), "Hola");
+    screen_.locate(2, 3);
+    screen_.write("Hola");
+    EXPECT_EQ(shown_text(fresh()), "");
+    // The same glyphs in other colours are a change.
+    screen_.set_colors(14, 1);
+    screen_.locate(2, 3);
+    screen_.write("Hola");
+    EXPECT_EQ(shown_text(fresh()), "Hola");
+}
+
+// A progress figure rewritten for every record: only the cells whose glyph changed go out.
+TEST_F(TerminalRender, ProgressFigureSendsOnlyItsChangedDigits) {
+    struct Case { const char* before; const char* after; const char* sent; } cases[] = {
+        {"  1.23%", "  1.27%", "7"},
+        {"  9.99%", " 10.00%", "1000"},
+        {" 10.00%", " 10.00%", ""},
+        {"100.00%", "  0.00%", "  "},
+    };
+    for (const auto& c : cases) {
+        screen_.locate(20, 68);
+        screen_.write(c.before);
+        fresh();
+        screen_.locate(20, 68);
+        screen_.write(c.after);
+        EXPECT_EQ(shown_text(fresh()), c.sent) << c.before << " -> " << c.after;
+    }
+}
+
+// After a child the terminal shows what the child left: every cell written goes out, the
+// cells not written are left alone.
+TEST_F(TerminalRender, AfterAChildEveryWrittenCellGoesOutAndNoOther) {
+    terminal_->enter();
+    screen_.locate(5, 10);
+    screen_.write("MENU");
+    screen_.locate(6, 10);
+    screen_.write("ITEM");
+    fresh();
+    terminal_->suspend();
+    terminal_->resume();
+    fresh();
+    screen_.locate(5, 10);
+    screen_.write("MENU");
+    EXPECT_EQ(shown_text(fresh()), "MENU");
+    screen_.locate(5, 10);
+    screen_.write("MENU");
+    EXPECT_EQ(shown_text(fresh()), "");
+    terminal_->leave();
+}
+
+// A line written on the last row of the region, then scrolled up: the terminal's own scroll
+// moves it, so the rows above are not sent again.
+TEST_F(TerminalRender, ScrollMovesTheShownRowsInsteadOfSendingThem) {
+    screen_.locate(23, 1);
+    screen_.write("ARRIBA");
+    screen_.locate(24, 1);
+    screen_.write("ABAJO");
+    fresh();
+    screen_.line_end();
+    std::string out = fresh();
+    EXPECT_NE(out.find("\x1b[1;24r\x1b[24;1H\x1b" "D\x1b[r"), std::string::npos);
+    EXPECT_EQ(shown_text(out), std::string(80, ' '));
+    // What scrolled up is known: written again unchanged at its new row, it is not sent.
+    screen_.locate(23, 1);
+    screen_.write("ABAJO");
+    screen_.locate(22, 1);
+    screen_.write("ARRIBA");
+    EXPECT_EQ(shown_text(fresh()), "");
+}
+
 TEST_F(TerminalRender, BellIsTheBellCharacter) {
     screen_.bell();
     EXPECT_EQ(count(output(), "\a"), 1u);
@@ -331,6 +406,18 @@ TEST_F(PipeKeyboard, EndOfInputIsADeviceErrorInsteadOfAHang) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), errors::DEVICE_IO_ERROR);
     }
+}
+
+// The look at the keyboard for each record is spaced out, but a key typed is still found by
+// the polls that follow.
+TEST_F(PipeKeyboard, KeyTypedBetweenPollsIsFound) {
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(keyboard_->poll(), std::nullopt);
+    type("P");
+    std::optional<Key> got;
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!got && std::chrono::steady_clock::now() < give_up) got = keyboard_->poll();
+    EXPECT_EQ(got, Key::character('P'));
+    EXPECT_EQ(keyboard_->poll(), std::nullopt);
 }
 
 TEST_F(PipeKeyboard, WaitFlushesTheScreenFirst) {
