@@ -14,7 +14,14 @@ namespace {
 
 // Decimal text of a finite value with the given format, exactly as the binary value reads.
 std::string chars_of(double value, std::chars_format format, int precision) {
-    // 309 integer digits at most, then the point and the decimals.
+    // 309 integer digits at most, then the point and the decimals. Every figure of a report
+    // comes through here, so the room is on the stack.
+    constexpr int ROOM = 400;
+    if (precision <= ROOM - 330) {
+        char room[ROOM];
+        auto res = std::to_chars(room, room + sizeof room, value, format, precision);
+        return std::string(room, res.ptr);
+    }
     std::string out(static_cast<std::size_t>(330 + precision), '\0');
     auto res = std::to_chars(out.data(), out.data() + out.size(), value, format, precision);
     out.resize(static_cast<std::size_t>(res.ptr - out.data()));
