@@ -112,6 +112,13 @@ void PluRanking::rank_three_periods(RankOrder order) {
 }
 
 void PluRanking::show_progress(int period, int record) {
+    // The figure shows tenths of a percent, so it changes every third record; the same text
+    // written again over itself would change nothing on the screen. record / 30 percent is
+    // never halfway between two tenths, so rounding half up is the template's rounding.
+    const int tenths = (2000 * record + PLU_SLOTS) / (2 * PLU_SLOTS);
+    if (period == shown_period_ && tenths == shown_tenths_) return;
+    shown_period_ = period;
+    shown_tenths_ = tenths;
     s_.screen().set_colors(15, 0);
     locate(s_, 20, 68);
     write_line(s_, render_template(PROGRESS_TEMPLATE, {static_cast<double>(period), record * 100.0 / PLU_SLOTS}));
@@ -143,6 +150,7 @@ void PluRanking::build_plu_sort_file(int period) {
         show_progress(period, r);
         check_print_pause(s_);
         if (s_.pause_status == 1) ctx_.end_program(0);
+        if (s_.pause_status == 2) shown_period_ = 0;  // the pause moved the cursor: show it all again
         PluStatsRecord plu = PluStatsRecord::decode(plus_.buffer());
         if (!plu.in_use()) continue;
         if (super_category(plu.plu_code) != 0) {

@@ -96,6 +96,9 @@ private:
     int last_slot_ = 0;
     int last_month_ = 0;
     int last_day_ = 0;
+    // The progress figure on the screen: its period and its tenths of a percent (0: none).
+    int shown_period_ = 0;
+    int shown_tenths_ = -1;
     RankingHeaderDates header_dates_;
 
     std::vector<RankingTable> tables_;  // day, month, year
