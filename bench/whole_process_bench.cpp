@@ -171,27 +171,32 @@ double mean_ms(const fs::path& exe, const Job& job, int runs) {
     return total / runs;
 }
 
+// The program and its floor take turns, so that whatever else the machine does weighs on
+// both alike; one untimed run of each first, so that neither pays for a cold start alone.
 void whole_process(benchmark::State& state, Job job, const char* floor_job, const char* literal_job) {
     const Installation& inst = installation();
     // ZEVRA_BENCH_PROGRAMS: another build's programs (an older one, to compare with).
     const char* other = std::getenv("ZEVRA_BENCH_PROGRAMS");
     const fs::path program = (other && *other ? fs::path(other) : inst.dir()) / job.program;
+    Job floor = job;
+    floor.args = {floor_job};
+    floor.keys.clear();
+    mean_ms(program, job, 1);
+    mean_ms(ZEVRA_FLOOR_PATH, floor, 1);
     RunResult last;
-    double total = 0;
+    std::size_t printed = 0;
+    double total = 0, floor_total = 0;
     int runs = 0;
     for (auto _ : state) {
         inst.reset();
         last = run_once(program, job);
         state.SetIterationTime(last.ms / 1000.0);
+        printed = fs::file_size(inst.printout);
         total += last.ms;
+        floor_total += mean_ms(ZEVRA_FLOOR_PATH, floor, 1);
         ++runs;
     }
-    std::size_t printed = fs::file_size(inst.printout);
-    double program_ms = total / runs;
-    Job floor = job;
-    floor.args = {floor_job};
-    floor.keys.clear();
-    double floor_ms = mean_ms(ZEVRA_FLOOR_PATH, floor, std::max(3, runs));
+    double program_ms = total / runs, floor_ms = floor_total / runs;
     state.counters["floor_ms"] = floor_ms;
     state.counters["x_floor"] = program_ms / floor_ms;
     state.counters["printed_bytes"] = static_cast<double>(printed);
@@ -216,12 +221,12 @@ void BM_YRCZVR(benchmark::State& s) { whole_process(s, {"YRCZVR", {}, "JEFE11"},
 void BM_YRIZVR(benchmark::State& s) { whole_process(s, {"YRIZVR", {}, "JEFE1010131121\x1bX"}, "yri", nullptr); }
 void BM_LSTZVR(benchmark::State& s) { whole_process(s, {"LSTZVR", {}, "", true}, "lst", nullptr); }
 
-BENCHMARK(BM_PLUZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WTRZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_NMSZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_YRCZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_YRIZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LSTZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PLUZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WTRZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_NMSZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_YRCZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_YRIZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LSTZVR)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -353,7 +353,6 @@ struct Terminal::Impl {
         emitted_attr = attr;
     }
 
-
     void sync_cursor() {
         if (!cursor_dirty) return;
         cursor_dirty = false;

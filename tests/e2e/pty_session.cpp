@@ -194,7 +194,9 @@ bool PtySession::pump(std::chrono::milliseconds timeout) {
                            std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now())));
     }
     if (!pty_open_) {
-        if (timeout.count() > 0) std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(20)));
+        // The program is on its way out: its end is looked for often, so that a timed run ends
+        // when it does.
+        if (timeout.count() > 0) std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(1)));
         return false;
     }
     pollfd p{master_, POLLIN, 0};
