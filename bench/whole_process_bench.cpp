@@ -60,7 +60,7 @@ struct Installation {
                   " --company 'RESTAURANTE LA FONDA' --access-key ZEVRA --manager-key JEFE1"
                   " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null") != 0 ||
             shell(std::string(ZEVRA_DEMO_DATA_PATH) + " " + root.string() +
-                  " --until 2026-12-24 --plus 3000 --waiters 750 --items 20000") != 0) {
+                  " --today 2026-12-24 --plus 3000 --waiters 750 --items 20000") != 0) {
             std::cerr << "no se pudo crear la instalación de prueba en " << root << "\n";
             std::abort();
         }
