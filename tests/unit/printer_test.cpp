@@ -138,24 +138,41 @@ TEST(Printer, CommandJobEndsOnceItWentWell) {
     EXPECT_EQ(install.read_file("SALIDA.PRN"), "UNO\r\nDOS\r\n");
 }
 
-TEST(Printer, RetryAfterAFailurePartWaySendsOnlyTheRest) {
-    // A file size limit stops a write part way, as a disk that fills up does; the handler then
-    // retries the same statement once there is room again.
-    TempInstallation install;
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 10;
-    setrlimit(RLIMIT_FSIZE, &small);
+// A file size limit stops a write part way, as a disk that fills up does (SIGXFSZ ignored),
+// until it is lifted.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &old_);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift() {
+        if (lifted_) return;
+        lifted_ = true;
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        sigaction(SIGXFSZ, &old_, nullptr);
+    }
 
+private:
+    struct sigaction old_ {};
+    rlimit saved_ {};
+    bool lifted_ = false;
+};
+
+TEST(Printer, RetryAfterAFailurePartWaySendsOnlyTheRest) {
+    // The handler retries the same statement once there is room again.
+    TempInstallation install;
+    FileSizeLimit limit(10);
     auto printer = make_printer("file:IMPRESOR.PRN");
     const std::string line = "0123456789ABCDEFGHIJ\r\n";
     int error = error_of([&] { printer->write(line); });
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
+    limit.lift();
     EXPECT_NE(error, 0);
     printer->write(line);
     printer->write("FIN");
@@ -261,22 +278,13 @@ TEST(BufferedPrinter, FailedStatementRetriedSendsTheWholeUnwrittenPartOnce) {
 // A disk that fills up part way through a large write: the retry of the flush sends the rest.
 TEST(BufferedPrinter, FlushFailingPartWayIsCompletedByItsRetry) {
     TempInstallation install;
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-
     BufferedPrinter printer(make_printer("file:IMPRESOR.PRN"));
     std::string job;
     for (int i = 0; i < 50; ++i) job += "RENGLON " + std::to_string(i) + "\r\n";
     printer.write(job);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
+    FileSizeLimit limit(100);
     int error = error_of([&] { printer.flush(); });
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
+    limit.lift();
     EXPECT_NE(error, 0);
     printer.flush();
     printer.close();
