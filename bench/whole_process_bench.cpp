@@ -56,9 +56,9 @@ struct Installation {
         root = fs::temp_directory_path() / ("zevra-bench-" + std::to_string(::getpid()));
         fs::remove_all(root);
         printout = root / "PRINTOUT.PRN";
-        if (shell(std::string(ZEVRA_SETUP_PATH) + " " + root.string() + " --programs " + ZEVRA_PROGRAM_DIR +
-                  " --company 'RESTAURANTE LA FONDA' --access-key ZEVRA --manager-key JEFE1"
-                  " --operations-key OPERA1 --accumulation-key ACUMULA >/dev/null") != 0 ||
+        if (shell("printf 'ZEVRA\\nJEFE1\\nOPERA1\\nACUMULA\\n' | " + std::string(ZEVRA_SETUP_PATH) + " " +
+                  root.string() + " --programs " + ZEVRA_PROGRAM_DIR +
+                  " --company 'RESTAURANTE LA FONDA' --statistics-year 2026 --keys-from - >/dev/null") != 0 ||
             shell(std::string(ZEVRA_DEMO_DATA_PATH) + " " + root.string() +
                   " --today 2026-12-24 --plus 3000 --waiters 750 --items 20000") != 0) {
             std::cerr << "no se pudo crear la instalación de prueba en " << root << "\n";
