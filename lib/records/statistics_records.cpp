@@ -5,15 +5,35 @@
 namespace zevra {
 
 namespace {
-std::string whole_record(std::string_view bytes, int length) {
-    std::string r(bytes.substr(0, static_cast<std::size_t>(length)));
-    r.resize(static_cast<std::size_t>(length), '\0');
-    return r;
-}
+
+// The bytes of one whole record: those given when they are whole (the common case, read in
+// place: a ranking decodes 18,000 records a run), otherwise a copy completed with zero bytes.
+class WholeRecord {
+public:
+    WholeRecord(std::string_view bytes, int length) {
+        auto len = static_cast<std::size_t>(length);
+        if (bytes.size() >= len) {
+            view_ = bytes.substr(0, len);
+            return;
+        }
+        completed_.assign(bytes);
+        completed_.resize(len, '\0');
+        view_ = completed_;
+    }
+    WholeRecord(const WholeRecord&) = delete;
+    WholeRecord& operator=(const WholeRecord&) = delete;
+    operator std::string_view() const { return view_; }
+
+private:
+    std::string completed_;
+    std::string_view view_;
+};
+
 }  // namespace
 
 DayTotalsRecord DayTotalsRecord::decode(std::string_view raw) {
-    const std::string bytes = whole_record(raw, DAY_TOTALS_RECORD_LENGTH);
+    const WholeRecord whole(raw, DAY_TOTALS_RECORD_LENGTH);
+    const std::string_view bytes = whole;
     DayTotalsRecord r;
     r.gross_sales = get_double(bytes, 1);
     r.courtesies = get_double(bytes, 9);
@@ -31,7 +51,8 @@ std::string DayTotalsRecord::encode() const {
 }
 
 PluStatsRecord PluStatsRecord::decode(std::string_view raw) {
-    const std::string bytes = whole_record(raw, PLU_STATS_RECORD_LENGTH);
+    const WholeRecord whole(raw, PLU_STATS_RECORD_LENGTH);
+    const std::string_view bytes = whole;
     PluStatsRecord r;
     r.status = get_byte(bytes, 1);
     r.plu_code = get_text(bytes, 2, 5);
@@ -64,7 +85,8 @@ std::string PluStatsRecord::encode() const {
 }
 
 WaiterStatsRecord WaiterStatsRecord::decode(std::string_view raw) {
-    const std::string bytes = whole_record(raw, WAITER_STATS_RECORD_LENGTH);
+    const WholeRecord whole(raw, WAITER_STATS_RECORD_LENGTH);
+    const std::string_view bytes = whole;
     WaiterStatsRecord r;
     r.status = get_byte(bytes, 1);
     r.waiter_number = get_text(bytes, 2, 4);
