@@ -123,12 +123,7 @@ void add_rank_record(RankWorkFile& work, std::int64_t n, std::string_view record
 
 void write_rank_pass(RankWorkFile& work) {
     if (work.pass.empty()) return;
-    // A write sends the whole record buffer: with the pass in it, the pass is one write, and
-    // the file ends where the last record of the pass does.
-    work.file.buffer() = std::move(work.pass);
-    work.file.write(1);
-    work.file.buffer().assign(static_cast<std::size_t>(work.record_length()), '\0');
-    work.file.forget_cached_data();
+    work.file.write_run(1, work.pass);
     work.pass.clear();
 }
 
