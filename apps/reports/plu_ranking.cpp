@@ -209,10 +209,14 @@ void PluRanking::lookup_plu(const std::string& code) {
         if (it != index_->end()) found_ = it->second;
         return;
     }
+    if (!scanned_) {
+        scanned_.emplace(ctx_);
+        scanned_->open(PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH);
+    }
     for (int r = 1; r <= PLU_SLOTS; ++r) {
-        plus_.read(r);
-        if (plus_.text(2, 5) == code) {
-            found_ = figures_of(PluStatsRecord::decode(plus_.buffer()));
+        scanned_->read(r);
+        if (scanned_->text(2, 5) == code) {
+            found_ = figures_of(PluStatsRecord::decode(scanned_->buffer()));
             return;
         }
     }

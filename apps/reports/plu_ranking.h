@@ -105,6 +105,9 @@ private:
 
     PluFigures found_;
     std::optional<std::unordered_map<std::string, PluFigures>> index_;
+    // The reference reading's own access to VTAPLU.QUE: read from the file at every look-up,
+    // not from the copy the report reads whole.
+    std::optional<RecordFile> scanned_;
 
     // Across the two sections.
     std::string previous_class_ = " ";
