@@ -146,12 +146,11 @@ void PluRanking::build_plu_sort_file(int period) {
     start_rank_file(work_);
     int out = 1;
     for (int r = 1; r <= PLU_SLOTS; ++r) {
-        plus_.read(r);
+        const PluStatsRecord& plu = plu_record(r);
         show_progress(period, r);
         check_print_pause(s_);
         if (s_.pause_status == 1) ctx_.end_program(0);
         if (s_.pause_status == 2) shown_period_ = 0;  // the pause moved the cursor: show it all again
-        PluStatsRecord plu = PluStatsRecord::decode(plus_.buffer());
         if (!plu.in_use()) continue;
         if (super_category(plu.plu_code) != 0) {
             PluRankRecord rank;
@@ -192,6 +191,19 @@ PluFigures PluRanking::figures_of(const PluStatsRecord& plu) const {
     return f;
 }
 
+const PluStatsRecord& PluRanking::plu_record(int r) {
+    // The file was read whole at the start, so every pass sees the same bytes: they are
+    // decoded once, not once a pass.
+    if (decoded_.empty()) {
+        decoded_.reserve(PLU_SLOTS);
+        for (int k = 1; k <= PLU_SLOTS; ++k) {
+            plus_.read(k);
+            decoded_.push_back(PluStatsRecord::decode(plus_.buffer()));
+        }
+    }
+    return decoded_[static_cast<std::size_t>(r - 1)];
+}
+
 void PluRanking::lookup_plu(const std::string& code) {
     // The status byte is not looked at, and records past the end of a short file take part as
     // zero bytes, exactly as a scan of records 1 to 3000 sees them.
@@ -200,8 +212,7 @@ void PluRanking::lookup_plu(const std::string& code) {
             index_.emplace();
             index_->reserve(PLU_SLOTS);
             for (int r = 1; r <= PLU_SLOTS; ++r) {
-                plus_.read(r);
-                PluStatsRecord plu = PluStatsRecord::decode(plus_.buffer());
+                const PluStatsRecord& plu = plu_record(r);
                 index_->try_emplace(plu.plu_code, figures_of(plu));  // the first in record order stays
             }
         }

@@ -67,6 +67,8 @@ private:
     double period_value(const PluStatsRecord& plu, int period) const;
     char class_letter_of(const std::string& code) const;
     PluFigures figures_of(const PluStatsRecord& plu) const;
+    // Record r (1 to 3000) of the PLU statistics, decoded once for the run.
+    const PluStatsRecord& plu_record(int r);
     void lookup_plu(const std::string& code);
 
     void print_plu_section(bool beverage_run);
@@ -108,6 +110,7 @@ private:
     // The reference reading's own access to VTAPLU.QUE: read from the file at every look-up,
     // not from the copy the report reads whole.
     std::optional<RecordFile> scanned_;
+    std::vector<PluStatsRecord> decoded_;
 
     // Across the two sections.
     std::string previous_class_ = " ";
