@@ -102,7 +102,7 @@ private:
         };
         // The three files are emptied together or not at all.
         Transaction change(s_.ctx);
-        for (auto& pass : passes) change.keep(pass.name, pass.record_length, 1, pass.slots);
+        for (auto& pass : passes) change.fill(pass.name, 1, pass.slots, pass.empty_record);
         change.begin_writes();
         for (auto& pass : passes) run_pass(pass.message, pass.file, pass.slots, pass.empty_record);
         change.commit();

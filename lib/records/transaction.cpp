@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 
 #include "platform/event_log.h"
 
@@ -9,12 +10,13 @@ namespace zevra {
 
 namespace {
 
-constexpr std::string_view MAGIC = "ZVRJNL01";
+constexpr std::string_view MAGIC = "ZVRJNL02";
 constexpr std::size_t PROGRAM_WIDTH = 8;
 // No file of an installation comes near these: a journal that says otherwise is not one of ours.
 constexpr std::uint64_t MAX_FILE_LENGTH = std::uint64_t{1} << 32;
 constexpr std::size_t MAX_FILES = 16;
 constexpr std::size_t MAX_NAME = 64;
+constexpr std::size_t MAX_RECORD = 4096;
 
 void put_le(std::string& out, std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
@@ -65,9 +67,15 @@ bool plain_name(std::string_view name) {
     });
 }
 
-bool sane(const Journal::File& f) {
+bool sane(const Journal::File& f, bool forward) {
     if (!plain_name(f.name) || f.length > f.limit || f.limit > MAX_FILE_LENGTH) return false;
     if (!f.existed && f.length != 0) return false;
+    if (forward) {
+        if (!f.ranges.empty() || f.fill.empty() || f.fill.size() > MAX_RECORD) return false;
+        if (f.fill_offset > f.limit || f.fill_count > (f.limit - f.fill_offset) / f.fill.size()) return false;
+        return true;
+    }
+    if (!f.fill.empty() || f.fill_count != 0) return false;
     return std::all_of(f.ranges.begin(), f.ranges.end(), [&](const Journal::Range& r) {
         return r.offset <= f.length && r.before.size() <= f.length - r.offset;
     });
@@ -104,6 +112,23 @@ bool fits_the_files(ProgramContext& ctx, const Journal& j, std::string& why) {
     return true;
 }
 
+// Writes the fills whole again; like a rollback, a completion cut short is simply run again.
+std::string complete(ProgramContext& ctx, const Journal& j) {
+    std::string done;
+    for (const auto& f : j.files) {
+        const auto path = path_of(ctx, f.name);
+        std::string run;
+        run.reserve(static_cast<std::size_t>(f.fill_count) * f.fill.size());
+        for (std::uint64_t i = 0; i < f.fill_count; ++i) run += f.fill;
+        auto handle = guard(ctx, [&] { return ctx.files().open(path); });
+        guard(ctx, [&] { handle->write_at(f.fill_offset, std::as_bytes(std::span(run.data(), run.size()))); });
+        guard(ctx, [&] { handle->sync(); });
+        if (!done.empty()) done += ", ";
+        done += f.name + " (" + std::to_string(f.fill_count) + " registros escritos)";
+    }
+    return done;
+}
+
 // Every step puts back the same bytes, so a rollback cut short is simply run again.
 std::string restore(ProgramContext& ctx, const Journal& j) {
     std::string done;
@@ -135,6 +160,7 @@ std::string Journal::encode() const {
     std::string name = program.substr(0, PROGRAM_WIDTH);
     name.resize(PROGRAM_WIDTH, ' ');
     out += name;
+    put_le(out, forward ? 1 : 0, 1);
     put_le(out, files.size(), 4);
     for (const auto& f : files) {
         put_le(out, f.name.size(), 1);
@@ -148,6 +174,10 @@ std::string Journal::encode() const {
             put_le(out, r.before.size(), 4);
             out += r.before;
         }
+        put_le(out, f.fill.size(), 4);
+        out += f.fill;
+        put_le(out, f.fill_offset, 8);
+        put_le(out, f.fill_count, 8);
     }
     put_le(out, fnv1a64(out), 8);
     return out;
@@ -155,7 +185,7 @@ std::string Journal::encode() const {
 
 std::optional<Journal> Journal::decode(std::string_view bytes) {
     constexpr std::size_t CHECK_WIDTH = 8;
-    if (bytes.size() < MAGIC.size() + PROGRAM_WIDTH + 4 + CHECK_WIDTH) return std::nullopt;
+    if (bytes.size() < MAGIC.size() + PROGRAM_WIDTH + 1 + 4 + CHECK_WIDTH) return std::nullopt;
     const std::string_view body = bytes.substr(0, bytes.size() - CHECK_WIDTH);
     Reader check(bytes.substr(body.size()));
     if (check.number(CHECK_WIDTH) != fnv1a64(body)) return std::nullopt;
@@ -165,6 +195,9 @@ std::optional<Journal> Journal::decode(std::string_view bytes) {
     Journal j;
     j.program = in.text(PROGRAM_WIDTH);
     while (!j.program.empty() && j.program.back() == ' ') j.program.pop_back();
+    const std::uint64_t direction = in.number(1);
+    if (direction > 1) return std::nullopt;
+    j.forward = direction == 1;
     const std::uint64_t file_count = in.number(4);
     if (file_count > MAX_FILES) return std::nullopt;
     for (std::uint64_t i = 0; i < file_count && in.ok(); ++i) {
@@ -180,7 +213,12 @@ std::optional<Journal> Journal::decode(std::string_view bytes) {
             range.before = in.text(in.number(4));
             f.ranges.push_back(std::move(range));
         }
-        if (!in.ok() || !sane(f)) return std::nullopt;
+        const std::uint64_t fill_size = in.number(4);
+        if (fill_size > MAX_RECORD) return std::nullopt;
+        f.fill = in.text(fill_size);
+        f.fill_offset = in.number(8);
+        f.fill_count = in.number(8);
+        if (!in.ok() || !sane(f, j.forward)) return std::nullopt;
         j.files.push_back(std::move(f));
     }
     if (!in.ok() || !in.at_end()) return std::nullopt;
@@ -192,21 +230,40 @@ Transaction::Transaction(ProgramContext& ctx) : ctx_(ctx), lock_(ctx, LockMode::
     ctx.forget_cached_data();
 }
 
+namespace {
+
+Journal::File& file_of(ProgramContext& ctx, Journal& journal, std::string_view name) {
+    auto found = std::find_if(journal.files.begin(), journal.files.end(),
+                              [&](const Journal::File& f) { return f.name == name; });
+    if (found != journal.files.end()) return *found;
+    Journal::File f;
+    f.name = std::string(name);
+    const auto path = path_of(ctx, name);
+    f.existed = guard(ctx, [&] { return ctx.files().exists(path); });
+    if (f.existed) f.length = guard(ctx, [&] { return ctx.files().open(path)->size(); });
+    f.limit = f.length;
+    journal.files.push_back(std::move(f));
+    return journal.files.back();
+}
+
+}  // namespace
+
+void Transaction::fill(std::string_view name, std::int64_t first, std::int64_t count, const std::string& record) {
+    if (count < 1 || record.empty()) return;
+    if (!journal_.files.empty() && !journal_.forward) throw std::logic_error("a transaction of kept ranges takes no fill");
+    journal_.forward = true;
+    Journal::File& f = file_of(ctx_, journal_, name);
+    if (!f.fill.empty()) throw std::logic_error("one fill a file");
+    f.fill = record;
+    f.fill_offset = static_cast<std::uint64_t>(first - 1) * record.size();
+    f.fill_count = static_cast<std::uint64_t>(count);
+    f.limit = std::max(f.limit, f.fill_offset + f.fill_count * record.size());
+}
+
 void Transaction::keep(std::string_view name, int record_length, std::int64_t first, std::int64_t count) {
     if (count < 1) return;
-    auto found = std::find_if(journal_.files.begin(), journal_.files.end(),
-                              [&](const Journal::File& f) { return f.name == name; });
-    if (found == journal_.files.end()) {
-        Journal::File f;
-        f.name = std::string(name);
-        const auto path = path_of(ctx_, name);
-        f.existed = guard(ctx_, [&] { return ctx_.files().exists(path); });
-        if (f.existed) f.length = guard(ctx_, [&] { return ctx_.files().open(path)->size(); });
-        f.limit = f.length;
-        journal_.files.push_back(std::move(f));
-        found = journal_.files.end() - 1;
-    }
-    Journal::File& f = *found;
+    if (journal_.forward) throw std::logic_error("a transaction of fills keeps no ranges");
+    Journal::File& f = file_of(ctx_, journal_, name);
     const auto len = static_cast<std::uint64_t>(record_length);
     const std::uint64_t offset = static_cast<std::uint64_t>(first - 1) * len;
     const std::uint64_t end = offset + static_cast<std::uint64_t>(count) * len;
@@ -263,7 +320,10 @@ bool roll_back_interrupted_change(ProgramContext& ctx) {
     std::string why = j ? std::string() : "diario incompleto o dañado";
     const bool trusted = j && fits_the_files(ctx, *j, why);
     std::string note;
-    if (trusted) {
+    if (trusted && j->forward) {
+        note = "completado el cambio interrumpido de " + (j->program.empty() ? std::string("?") : j->program) + ": " +
+               complete(ctx, *j);
+    } else if (trusted) {
         note = "deshecho el cambio interrumpido de " + (j->program.empty() ? std::string("?") : j->program) + ": " +
                restore(ctx, *j);
     } else {

@@ -6,6 +6,11 @@
 // write. Once every write is flushed the journal goes. A journal found at a start is a change
 // cut short and is rolled back, after it is checked against the files: one that does not fit
 // them (lengths no write of it could have left) is refused and removed without touching them.
+//
+// A change that writes one record over every slot of its files (the annual close) keeps no
+// before-images: its journal holds the record and the ranges, and a change cut short is carried
+// through to its end at the next start instead. The files still end as before or as after it,
+// and the journal stays a few hundred bytes where before-images would double the close's writes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,8 +34,14 @@ struct Journal {
         std::uint64_t length = 0;  // before the change
         std::uint64_t limit = 0;   // the longest the change can make the file
         std::vector<Range> ranges;
+        // A fill: `fill_count` copies of `fill` from `fill_offset` (no ranges then).
+        std::string fill;
+        std::uint64_t fill_offset = 0;
+        std::uint64_t fill_count = 0;
     };
     std::string program;
+    // A journal of fills is carried through; one of before-images is rolled back.
+    bool forward = false;
     std::vector<File> files;
 
     std::string encode() const;
@@ -48,6 +59,9 @@ public:
     // Records [first, first + count) of the file will be written (a range past its end makes
     // it longer).
     void keep(std::string_view name, int record_length, std::int64_t first, std::int64_t count);
+    // Records [first, first + count) of the file will all be written as `record`. A transaction
+    // holds fills or kept ranges, never both: one is carried through, the other undone.
+    void fill(std::string_view name, std::int64_t first, std::int64_t count, const std::string& record);
     // Writes the journal and flushes it and its directory: the writes may start.
     void begin_writes();
     // The caller has flushed every file it wrote: the journal goes and the lock is released.
@@ -60,9 +74,9 @@ private:
     bool journal_written_ = false;
 };
 
-// At a program's start, under the exclusive lock: rolls back a change that was cut short (or
-// removes a journal that does not fit the files) and notes what it did in the installation's
-// log. Returns true when something was rolled back.
+// At a program's start, under the exclusive lock: rolls back a change that was cut short, or
+// carries a fill through (or removes a journal that does not fit the files), and notes what it
+// did in the installation's log. Returns true when a file was put back or completed.
 bool roll_back_interrupted_change(ProgramContext& ctx);
 
 }  // namespace zevra

@@ -169,6 +169,79 @@ TEST(Transaction, OnlyAWholeIntactJournalOfPlainNamesDecodes) {
     for (const auto& c : cases) EXPECT_FALSE(Journal::decode(c.bytes)) << c.what;
 }
 
+// The annual close writes one empty record over every slot: cut short, it is carried through.
+TEST(Transaction, AFillCutShortIsCarriedThroughAtTheNextStart) {
+    FakePlatform p;
+    p.ctx.set_program_name("YRCZVR");
+    install(p);
+    p.install.write_file("B.QUE", "bbbbbbbbbbbbbbbbbbbbbbbb");  // 4 records of 6
+    {
+        Transaction t(p.ctx);
+        t.fill("A.QUE", 1, 4, "....");  // one slot more than the file holds
+        t.fill("B.QUE", 2, 2, "------");
+        t.begin_writes();
+        write_record(p, "A.QUE", 4, 1, "....");  // killed after its first record
+    }
+    // The journal holds the two records, not the 36 bytes that were there: its size does not
+    // grow with the ranges it fills.
+    const std::size_t journal_size = p.install.read_file(JOURNAL_FILE).size();
+
+    p.ctx.set_program_name("PLUZVR");
+    EXPECT_TRUE(roll_back_interrupted_change(p.ctx));
+    EXPECT_EQ(p.install.read_file("A.QUE"), "................");
+    EXPECT_EQ(p.install.read_file("B.QUE"), "bbbbbb------------bbbbbb");
+    EXPECT_FALSE(exists(p, JOURNAL_FILE));
+    const std::string log = event_log(p);
+    EXPECT_NE(log.find("PLUZVR completado"), std::string::npos) << log;
+    EXPECT_NE(log.find("YRCZVR"), std::string::npos) << log;
+
+    // A start after that finds nothing to do.
+    EXPECT_FALSE(roll_back_interrupted_change(p.ctx));
+
+    {
+        Transaction t(p.ctx);
+        t.fill("A.QUE", 1, 400, "....");
+        t.fill("B.QUE", 2, 200, "------");
+        t.begin_writes();
+    }
+    EXPECT_EQ(p.install.read_file(JOURNAL_FILE).size(), journal_size);
+}
+
+TEST(Transaction, AFillJournalOnlyDecodesWithSaneFigures) {
+    auto fill_journal = [](std::uint64_t offset, std::uint64_t count, std::uint64_t limit, bool with_range) {
+        Journal j;
+        j.program = "YRCZVR";
+        j.forward = true;
+        Journal::File f;
+        f.name = "A.QUE";
+        f.existed = true;
+        f.length = 12;
+        f.limit = limit;
+        f.fill = "....";
+        f.fill_offset = offset;
+        f.fill_count = count;
+        if (with_range) f.ranges.push_back({0, "AAAA"});
+        j.files.push_back(f);
+        return j.encode();
+    };
+    ASSERT_TRUE(Journal::decode(fill_journal(0, 4, 16, false)));
+    EXPECT_FALSE(Journal::decode(fill_journal(0, 4, 16, true))) << "a fill with before-images";
+    EXPECT_FALSE(Journal::decode(fill_journal(0, 5, 16, false))) << "a fill past its limit";
+    EXPECT_FALSE(Journal::decode(fill_journal(0, 1ull << 62, 16, false))) << "a count that wraps";
+    EXPECT_FALSE(Journal::decode(fill_journal(20, 0, 16, false))) << "an offset past the limit";
+    Journal undo = journal_of(12, 12);
+    undo.files[0].fill = "....";
+    EXPECT_FALSE(Journal::decode(undo.encode())) << "a rollback journal with a fill";
+}
+
+TEST(Transaction, FillsAndKeptRangesDoNotMix) {
+    FakePlatform p;
+    install(p);
+    Transaction t(p.ctx);
+    t.fill("A.QUE", 1, 3, "....");
+    EXPECT_THROW(t.keep("A.QUE", 4, 1, 1), std::logic_error);
+}
+
 TEST(InstallationLock, SharedLocksMeetExclusiveOnesExcludeEveryOther) {
     FakePlatform p;
     PosixFileSystem fs;

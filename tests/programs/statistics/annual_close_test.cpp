@@ -241,7 +241,8 @@ TEST_F(AnnualClose, AFileThatCannotBeWrittenEndsThroughTheHandlerAfterOneKey) {
     EXPECT_EQ(line.substr(0, 30), "Error en los datos  61  Linea ") << line;
     EXPECT_NE(line.find(" . Llame a TOLVAN."), std::string::npos) << line;
     EXPECT_EQ(t.row23.back(), line);
-    // The waiters were emptied before the failure; the next start of any program puts them back.
+    // The waiters were emptied before the failure. The close was confirmed, and its journal
+    // holds what it writes, not what was there: the next start of any program carries it through.
     expect_closed(WAITERS, patterned_file(256, 750));
     EXPECT_EQ(t.file("VTATOT.QUE"), patterned_file(256, 372));
     EXPECT_EQ(t.file("VTAPLU.QUE"), patterned_file(270, 3000));
@@ -249,7 +250,7 @@ TEST_F(AnnualClose, AFileThatCannotBeWrittenEndsThroughTheHandlerAfterOneKey) {
     t.fake.files.stay_failed = false;
     type("?????");
     run();
-    expect_untouched(0);
+    for (const auto& f : ALL) expect_closed(f, patterned_file(f.length, f.slots));
     EXPECT_FALSE(std::filesystem::exists(t.fake.install.file(JOURNAL_FILE)));
 }
 
