@@ -63,6 +63,17 @@ int first_param(const std::string& params) {
     return digits ? n : 0;
 }
 
+// "row;col" as a cursor report has it; nullopt for any other form.
+std::optional<CursorReport> report_position(const std::string& params) {
+    auto semi = params.find(';');
+    if (semi == std::string::npos || semi == 0 || semi + 1 == params.size()) return std::nullopt;
+    std::string col = params.substr(semi + 1);
+    if (col.find(';') != std::string::npos) return std::nullopt;
+    int r = first_param(params), c = first_param(col);
+    if (r < 1 || c < 1) return std::nullopt;
+    return CursorReport{r, c};
+}
+
 }  // namespace
 
 void KeyDecoder::reset() {
@@ -205,16 +216,21 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<Key>& out) {
     bool garbage = overlong_ || has_intermediate_;
     int n = first_param(params_);
     bool two_numbers = params_.find(';') != std::string::npos;
+    auto position = report_position(params_);
     reset();
     if (garbage || n < 0) return;
     if (final_byte == 'R' && two_numbers) {
-        // An answer to "where is the cursor" that came too late for its question (a slow
-        // line) must not reach the program as F3, also when the cursor was on row 1.
+        // An answer to "where is the cursor", also one that came too late for its question (a
+        // slow line), must not reach the program as F3, also when the cursor was on row 1.
         if (cursor_reports_owed_ > 0) {
             --cursor_reports_owed_;
+            if (position) cursor_report_ = position;
             return;
         }
-        if (n != 1) return;
+        if (n != 1) {
+            if (position) cursor_report_ = position;
+            return;
+        }
     }
     int scan_code = 0;
     if (final_byte == '~' || final_byte == '^' || final_byte == '@') {

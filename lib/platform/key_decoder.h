@@ -12,18 +12,26 @@
 // - An ESC with nothing after it within ESC_TIMEOUT is the Esc key (27).
 // - A sequence may arrive split across reads; one that is not a known key is dropped whole.
 // - A cursor position report (ESC [ row ; col R, the terminal's answer to "where is the
-//   cursor") is not F3: the one form of F3 ending in R with two numbers is xterm's modified F3,
-//   whose first number is always 1, and an answer the terminal still owes is dropped whatever
-//   its row (see expect_cursor_report).
+//   cursor") is no key but an event of its own (take_cursor_report): the one form of F3 ending
+//   in R with two numbers is xterm's modified F3, whose first number is always 1, and an answer
+//   the terminal still owes is the report whatever its row (see expect_cursor_report).
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
 
 namespace zevra {
+
+struct CursorReport {
+    int row = 0;
+    int col = 0;
+    bool operator==(const CursorReport&) const = default;
+};
 
 class KeyDecoder {
 public:
@@ -41,8 +49,10 @@ public:
     bool incomplete() const { return state_ != State::ground; }
 
     // The terminal was asked where its cursor is and has not answered yet: its answer, when it
-    // comes, is dropped instead of being read as a key (one call per question).
+    // comes, is a report and never a key (one call per question).
     void expect_cursor_report() { ++cursor_reports_owed_; }
+    // The last cursor position reported since the previous call, if any.
+    std::optional<CursorReport> take_cursor_report() { return std::exchange(cursor_report_, std::nullopt); }
 
     // From now on a character without a code of its own gives Key::refused() in its place
     // instead of nothing, so that a field can answer it.
@@ -68,6 +78,7 @@ private:
     int utf8_left_ = 0;
     int utf8_length_ = 0;
     int cursor_reports_owed_ = 0;
+    std::optional<CursorReport> cursor_report_;
 };
 
 }  // namespace zevra

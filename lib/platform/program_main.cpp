@@ -13,6 +13,7 @@
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/terminal.h"
+#include "platform/terminal_keyboard.h"
 
 namespace zevra {
 

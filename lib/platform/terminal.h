@@ -1,19 +1,17 @@
 #pragma once
-// The Linux terminal standing in for the PC's display and keyboard: renders a TextScreen as
-// UTF-8 with SGR colours and reads keys in raw mode through the key decoder. What goes out is
-// the cells written since the last flush that differ from what the terminal is known to
-// show, one frame a flush (before key waits, child starts and transfers, and at most every
-// 20 ms while work runs); at start and after a child nothing is taken as known, so every cell
-// written goes out over what the program before left. The terminal is put back on every way
-// out.
-#include <chrono>
-#include <optional>
+// The Linux terminal standing in for the PC's display: sends what the ScreenEncoder makes of a
+// TextScreen, one frame a flush (before key waits, child starts and transfers, and at most every
+// 20 ms while work runs, also when the program writes nothing more meanwhile); at start and
+// after a child nothing is taken as known, so every cell written goes out over what the program
+// before left. Its input, in raw mode, is read by the TerminalKeyboard. The terminal is put
+// back on every way out (terminal_restore.h).
 #include <string>
 
-#include "platform/keyboard.h"
 #include "platform/text_screen.h"
 
 namespace zevra {
+
+class TerminalInput;
 
 // What the program starter needs of the terminal around a child start or a transfer.
 class TerminalControl {
@@ -41,6 +39,8 @@ public:
     void leave();
 
     int in_fd() const { return in_fd_; }
+    // What the terminal sends: keys, and the answers to where its cursor is.
+    TerminalInput& input();
 
     // ScreenOutput
     void cell_written(const TextScreen& screen, int row, int col) override;
@@ -53,12 +53,7 @@ public:
     // Draws all 2000 cells again when the terminal changed its size since the last call (it
     // may have cut or moved what it showed). The keyboard calls it before and while it waits.
     void redraw_if_resized();
-    // Keys typed while the cursor position was being asked for (at the start, after a child),
-    // for the keyboard.
-    std::string take_typeahead();
-    // How many of those questions went unanswered in time since the last call: their answers
-    // may still come, mixed with the keys.
-    int take_late_cursor_reports();
+    // Where the terminal said its cursor was, at the start or after a child.
     bool take_reported_cursor(int& row, int& col) override;
 
     // TerminalControl
@@ -70,21 +65,6 @@ private:
     Impl* impl_;
     int in_fd_;
     int out_fd_;
-};
-
-class TerminalKeyboard : public Keyboard {
-public:
-    // The terminal is flushed before every wait for a key.
-    TerminalKeyboard(int in_fd, Terminal* terminal);
-    ~TerminalKeyboard() override;
-
-protected:
-    std::optional<Key> read_key(bool wait) override;
-    bool stop_typed() override;
-
-private:
-    struct Impl;
-    Impl* impl_;
 };
 
 }  // namespace zevra

@@ -1,4 +1,5 @@
 #include "platform/terminal.h"
+#include "platform/terminal_keyboard.h"
 
 #include <gtest/gtest.h>
 
