@@ -87,13 +87,14 @@ void ScreenEncoder::forget_shown() {
 
 std::string ScreenEncoder::take_frame() {
     render_changes();
-    sync_cursor();
+    bool visibility_sent = sync_cursor();
     std::string out;
     out.swap(buffer_);
-    // A visible cursor would be seen running over the cells being drawn.
+    // A visible cursor would be seen running over the cells being drawn. When the frame
+    // already ends by showing it, it is not shown twice.
     if (drawn_ && !out.empty() && emitted_visible_ != 0) {
         out.insert(0, "\x1b[?25l");
-        if (emitted_visible_ == 1) out.append("\x1b[?25h");
+        if (emitted_visible_ == 1 && !visibility_sent) out.append("\x1b[?25h");
     }
     drawn_ = false;
     return out;
@@ -145,8 +146,8 @@ void ScreenEncoder::set_attr(int attr) {
     emitted_attr_ = attr;
 }
 
-void ScreenEncoder::sync_cursor() {
-    if (!cursor_dirty_) return;
+bool ScreenEncoder::sync_cursor() {
+    if (!cursor_dirty_) return false;
     cursor_dirty_ = false;
     move_to(want_row_, want_col_);
     if (emitted_shape_ != static_cast<int>(want_shape_)) {
@@ -156,7 +157,9 @@ void ScreenEncoder::sync_cursor() {
     if (emitted_visible_ != static_cast<int>(want_visible_)) {
         buffer_.append(want_visible_ ? "\x1b[?25h" : "\x1b[?25l");
         emitted_visible_ = want_visible_;
+        return true;
     }
+    return false;
 }
 
 }  // namespace zevra

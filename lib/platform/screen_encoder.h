@@ -47,7 +47,8 @@ public:
 
 private:
     void render_changes();
-    void sync_cursor();
+    // True when the frame now ends with the cursor's visibility.
+    bool sync_cursor();
     void move_to(int row, int col);
     void set_attr(int attr);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,40 @@ TEST(KeyDecoder, OwedCursorReportOnRowOneIsDroppedOnceEvenSplit) {
     EXPECT_EQ(d.feed("1Ra", milliseconds(5)), std::vector<Key>{ch('a')});
     // Only the answer owed is dropped: the next one of that form is the user's modified F3.
     EXPECT_EQ(d.feed("\x1b[1;1R", milliseconds(500)), std::vector<Key>{ext(scan::F3)});
+}
+
+// The answer to "where is the cursor" comes out as a report of its own, never as a key, and
+// the keys around it stay keys in their order.
+TEST(KeyDecoder, CursorAnswerIsAReportBetweenTheKeys) {
+    struct Case {
+        const char* name;
+        bool asked;
+        std::vector<std::string> chunks;
+        std::vector<Key> keys;
+        std::optional<CursorReport> report;
+    };
+    const Case cases[] = {
+        {"AnswerAmongKeys", true, {"a\x1b[12;40Rb"}, {ch('a'), ch('b')}, CursorReport{12, 40}},
+        {"AnswerOnRowOne", true, {"\x1b[1;2R"}, {}, CursorReport{1, 2}},
+        {"AnswerSplit", true, {"x\x1b[2", "5;8", "0Ry"}, {ch('x'), ch('y')}, CursorReport{25, 80}},
+        {"UnaskedAnswer", false, {"\x1b[24;1R"}, {}, CursorReport{24, 1}},
+        {"ModifiedF3IsNoAnswer", false, {"\x1b[1;2R"}, {ext(scan::F3)}, std::nullopt},
+        {"PrivateMarkerIsNoAnswer", true, {"\x1b[?3;4Rz"}, {ch('z')}, std::nullopt},
+        {"ThreeNumbersAreNoAnswer", true, {"\x1b[3;4;5R"}, {}, std::nullopt},
+        {"RowZeroIsNoAnswer", true, {"\x1b[0;4R"}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder d;
+        if (c.asked) d.expect_cursor_report();
+        std::vector<Key> got;
+        for (const auto& chunk : c.chunks) {
+            auto keys = d.feed(chunk, milliseconds(5));
+            got.insert(got.end(), keys.begin(), keys.end());
+        }
+        EXPECT_EQ(got, c.keys) << c.name;
+        EXPECT_EQ(d.take_cursor_report(), c.report) << c.name;
+        EXPECT_EQ(d.take_cursor_report(), std::nullopt) << c.name << ": taken once";
+    }
 }
 
 TEST(KeyDecoder, LoneEscIsEscAfterThirtyMilliseconds) {
