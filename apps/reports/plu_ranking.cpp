@@ -1,6 +1,7 @@
 #include "reports/plu_ranking.h"
 
 #include <cmath>
+#include <utility>
 
 #include "console/common_start.h"
 #include "console/error_handler.h"
@@ -23,6 +24,30 @@ const char* const PROGRESS_TEMPLATE = "# ###.#%";
 const char* const FOOD_TITLE = "ALIMENTOS";
 const char* const BEVERAGE_TITLE = "BEBIDAS  ";
 const char* const TOTALS_LABEL = "TOTALES:";
+const char* const AMOUNT_TEMPLATE = "##,###,###";
+
+// The detail line: the position, then the day, month and year blocks.
+constexpr RankColumn DAY_BLOCK[] = {
+    {RankField::code, 7},
+    {RankField::name, 13, 18},
+    {RankField::value, 31, 0, "####"},
+    {RankField::amount, 35, 0, AMOUNT_TEMPLATE, NumberFit::above_9999999},
+};
+constexpr RankColumn MONTH_BLOCK[] = {
+    {RankField::code, 46},
+    {RankField::name, 52, 18},
+    {RankField::value, 70, 0, "#####"},
+    {RankField::amount, 75, 0, AMOUNT_TEMPLATE, NumberFit::above_9999999},
+    {RankField::days, 86, 0, "##"},
+};
+constexpr RankColumn YEAR_BLOCK[] = {
+    {RankField::code, 89},
+    {RankField::name, 95, 18},
+    {RankField::value, 113, 0, "######"},
+    {RankField::amount, 119, 0, AMOUNT_TEMPLATE, NumberFit::above_9999999},
+    {RankField::days, 130, 0, "###"},
+};
+const RankLineLayout DETAIL_LINE{{RankField::position, 3, 0, "###"}, {DAY_BLOCK, MONTH_BLOCK, YEAR_BLOCK}, " "};
 
 // A figure whose bytes are no number (a damaged record) counts as nothing sold, so that one bad
 // record cannot turn the rankings and the totals into garbage.
@@ -208,29 +233,19 @@ void PluRanking::lookup_plu(const std::string& code) {
     // The status byte is not looked at, and records past the end of a short file take part as
     // zero bytes, exactly as a scan of records 1 to 3000 sees them.
     if (options_.indexed_lookup) {
-        if (!index_) {
-            index_.emplace();
-            index_->reserve(PLU_SLOTS);
-            for (int r = 1; r <= PLU_SLOTS; ++r) {
-                const PluStatsRecord& plu = plu_record(r);
-                index_->try_emplace(plu.plu_code, figures_of(plu));  // the first in record order stays
-            }
-        }
-        auto it = index_->find(code);
-        if (it != index_->end()) found_ = it->second;
+        const PluFigures* figures = index_.find(code, PLU_SLOTS, [this](int r) {
+            const PluStatsRecord& plu = plu_record(r);
+            return std::pair{plu.plu_code, figures_of(plu)};
+        });
+        if (figures) found_ = *figures;
         return;
     }
     if (!scanned_) {
         scanned_.emplace(ctx_);
         scanned_->open(PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH);
     }
-    for (int r = 1; r <= PLU_SLOTS; ++r) {
-        scanned_->read(r);
-        if (scanned_->text(2, 5) == code) {
-            found_ = figures_of(PluStatsRecord::decode(scanned_->buffer()));
-            return;
-        }
-    }
+    if (scan_for_code(*scanned_, PLU_SLOTS, 2, 5, code))
+        found_ = figures_of(PluStatsRecord::decode(scanned_->buffer()));
 }
 
 std::string PluRanking::row_class(int row) const {
@@ -273,63 +288,23 @@ void PluRanking::open_section(const std::string& class_letter) {
 }
 
 void PluRanking::print_amount(double amount) {
-    line_.number(amount > 9999999 ? "##########" : "##,###,###", {amount});
+    line_.number(fitted_template(AMOUNT_TEMPLATE, NumberFit::above_9999999, amount), {amount});
+}
+
+RankCells PluRanking::cells_of(int period, int row) {
+    const RankingRow& ranked = tables_[static_cast<std::size_t>(period)][static_cast<std::size_t>(row - 1)];
+    lookup_plu(ranked.plu_code);
+    const double amounts[3] = {found_.day_amount, found_.month_amount, found_.year_amount};
+    const double days[3] = {0, found_.month_days, found_.year_days};
+    return RankCells{.code = ranked.plu_code,
+                     .name = found_.name,
+                     .value = ranked.value,
+                     .amount = amounts[period],
+                     .days = days[period]};
 }
 
 void PluRanking::print_detail_line(int row, double position) {
-    const auto i = static_cast<std::size_t>(row - 1);
-    const RankingRow& day = tables_[0][i];
-    const RankingRow& month = tables_[1][i];
-    const RankingRow& year = tables_[2][i];
-
-    next_report_line(pages_);
-    line_.mode(print_mode::CONDENSED);
-    line_.move_to(3);
-    line_.number("###", {position});
-
-    lookup_plu(day.plu_code);
-    if (day.value != 0) {
-        line_.move_to(7);
-        line_.text(day.plu_code);
-        line_.move_to(13);
-        line_.text(found_.name.substr(0, 18));
-        line_.move_to(31);
-        line_.number("####", {day.value});
-        line_.move_to(35);
-        print_amount(found_.day_amount);
-    }
-
-    lookup_plu(month.plu_code);
-    if (month.value != 0) {
-        line_.move_to(46);
-        line_.text(month.plu_code);
-        line_.move_to(52);
-        line_.text(found_.name.substr(0, 18));
-        line_.move_to(70);
-        line_.number("#####", {month.value});
-        line_.move_to(75);
-        print_amount(found_.month_amount);
-        line_.move_to(86);
-        line_.number("##", {found_.month_days});
-    }
-
-    lookup_plu(year.plu_code);
-    if (year.value == 0) {
-        line_.text(" ");
-        line_.end_line();
-        return;
-    }
-    line_.move_to(89);
-    line_.text(year.plu_code);
-    line_.move_to(95);
-    line_.text(found_.name.substr(0, 18));
-    line_.move_to(113);
-    line_.number("######", {year.value});
-    line_.move_to(119);
-    print_amount(found_.year_amount);
-    line_.move_to(130);
-    line_.number("###", {found_.year_days});
-    line_.end_line();
+    print_rank_line(pages_, DETAIL_LINE, position, [&](int period) { return cells_of(period, row); });
 }
 
 void PluRanking::print_plu_section(bool beverage_run) {

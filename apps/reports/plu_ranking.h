@@ -5,13 +5,14 @@
 // first run sorts the food class first, the second the beverage class.
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "console/console_state.h"
 #include "records/record_file.h"
 #include "records/statistics_records.h"
+#include "reports/code_lookup.h"
 #include "reports/rank_file.h"
+#include "reports/ranking_line.h"
 #include "reports/report_page.h"
 
 namespace zevra {
@@ -75,6 +76,8 @@ private:
     std::string row_class(int row) const;
     bool foreign_row(int row) const;
     void open_section(const std::string& class_letter);
+    // Looks up row `row`'s item of period `period` (0 day, 1 month, 2 year) for its detail line.
+    RankCells cells_of(int period, int row);
     void print_detail_line(int row, double position);
     void print_amount(double amount);
     void print_section_end();
@@ -106,7 +109,7 @@ private:
     std::vector<RankingTable> tables_;  // day, month, year
 
     PluFigures found_;
-    std::optional<std::unordered_map<std::string, PluFigures>> index_;
+    CodeLookup<PluFigures> index_;
     // The reference reading's own access to VTAPLU.QUE: read from the file at every look-up,
     // not from the copy the report reads whole.
     std::optional<RecordFile> scanned_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "console/common_start.h"
 #include "console/error_handler.h"
@@ -23,30 +24,44 @@ const char* const TITLE = "IMPRIMIENDO VENTAS POR MESERO";
 const char* const PROGRESS_TEMPLATE = "# ###.#%";
 
 // The printed texts and templates.
-const char* const POSITION_TEMPLATE = "###";
-const char* const CATEGORY_TEMPLATE = "#";
 const char* const AMOUNT_TEMPLATE = "#######.##";
-// Ten million or more does not fit the amount template: its "%" form would run into the next
-// column, whose move then breaks the detail line in two and the page count with it. Such an
-// amount is printed in the same ten columns without its cents, as the PLU ranking prints its
-// large amounts.
-const char* const MONTH_DAYS_TEMPLATE = "##";
-const char* const YEAR_DAYS_TEMPLATE = "###";
 const char* const TOTAL_TEMPLATE = "########.##";
 const char* const GROSS_LABEL = "VENTAS BRUTAS:";
 const char* const COURTESIES_LABEL = "(-)CORTESIAS :";
 const char* const NET_LABEL = "VENTAS NETAS :";
-constexpr std::size_t NAME_WIDTH = 22;
-// No month has more than 31 working days, no year more than 365; figures beyond them are
-// printed as the most a period can have.
-constexpr double MONTH_DAYS_CAP = 31;
-constexpr double YEAR_DAYS_CAP = 365;
+
+// The detail line: the position, then the day, month and year blocks. The mode's "!" takes
+// column 1, so every field prints one position left of its column, under its box heading.
+// Ten million or more does not fit the amount template: its "%" form would run into the next
+// column, whose move then breaks the detail line in two and the page count with it. Such an
+// amount is printed in the same ten columns without its cents, as the PLU ranking prints its
+// large amounts. No month has more than 31 working days, no year more than 365; figures beyond
+// them are printed as the most a period can have.
+constexpr RankColumn DAY_BLOCK[] = {
+    {RankField::code, 7},
+    {RankField::category, 12, 0, "#"},
+    {RankField::name, 14, 22},
+    {RankField::value, 36, 0, AMOUNT_TEMPLATE, NumberFit::when_wider},
+};
+constexpr RankColumn MONTH_BLOCK[] = {
+    {RankField::code, 47},
+    {RankField::category, 52, 0, "#"},
+    {RankField::name, 54, 22},
+    {RankField::value, 76, 0, AMOUNT_TEMPLATE, NumberFit::when_wider},
+    {RankField::days, 87, 0, "##", NumberFit::as_template, 31},
+};
+constexpr RankColumn YEAR_BLOCK[] = {
+    {RankField::code, 90},
+    {RankField::category, 95, 0, "#"},
+    {RankField::name, 97, 22},
+    {RankField::value, 119, 0, AMOUNT_TEMPLATE, NumberFit::when_wider},
+    {RankField::days, 130, 0, "###", NumberFit::as_template, 365},
+};
+const RankLineLayout DETAIL_LINE{{RankField::position, 3, 0, "###"}, {DAY_BLOCK, MONTH_BLOCK, YEAR_BLOCK}, ""};
 
 // A figure whose bytes are no number (a damaged record) counts as nothing sold, so that one bad
 // record cannot turn the rankings and the totals into garbage.
 double figure(double v) { return std::isfinite(v) ? v : 0.0; }
-
-std::string amount_template(double v) { return template_fitting(AMOUNT_TEMPLATE, v); }
 
 }  // namespace
 
@@ -161,26 +176,16 @@ void WaiterRanking::lookup_waiter(const std::string& number) {
     // The status byte is not looked at, and records past the end of a short file take part as
     // zero bytes, exactly as a scan of records 1 to 750 sees them.
     if (options_.indexed_lookup) {
-        if (!index_) {
-            index_.emplace();
-            index_->reserve(WAITER_SLOTS);
-            for (int r = 1; r <= WAITER_SLOTS; ++r) {
-                waiters_.read(r);
-                WaiterStatsRecord waiter = WaiterStatsRecord::decode(waiters_.buffer());
-                index_->try_emplace(waiter.waiter_number, figures_of(waiter));  // the first in record order stays
-            }
-        }
-        auto it = index_->find(number);
-        if (it != index_->end()) found_ = it->second;
+        const WaiterFigures* figures = index_.find(number, WAITER_SLOTS, [this](int r) {
+            waiters_.read(r);
+            WaiterStatsRecord waiter = WaiterStatsRecord::decode(waiters_.buffer());
+            return std::pair{waiter.waiter_number, figures_of(waiter)};
+        });
+        if (figures) found_ = *figures;
         return;
     }
-    for (int r = 1; r <= WAITER_SLOTS; ++r) {
-        waiters_.read(r);
-        if (waiters_.text(2, 4) == number) {
-            found_ = figures_of(WaiterStatsRecord::decode(waiters_.buffer()));
-            return;
-        }
-    }
+    if (scan_for_code(waiters_, WAITER_SLOTS, 2, 4, number))
+        found_ = figures_of(WaiterStatsRecord::decode(waiters_.buffer()));
 }
 
 void WaiterRanking::print_waiter_report() {
@@ -200,60 +205,19 @@ void WaiterRanking::print_waiter_report() {
     fill_last_page(pages_);
 }
 
+RankCells WaiterRanking::cells_of(int period, int row) {
+    const WaiterRankingRow& ranked = tables_[static_cast<std::size_t>(period)][static_cast<std::size_t>(row - 1)];
+    lookup_waiter(ranked.waiter_number);
+    const double days[3] = {0, found_.month_days, found_.year_days};
+    return RankCells{.code = ranked.waiter_number,
+                     .name = found_.name,
+                     .category = found_.category,
+                     .value = ranked.value,
+                     .days = days[period]};
+}
+
 void WaiterRanking::print_detail_line(int row, double position) {
-    const auto k = static_cast<std::size_t>(row - 1);
-    const WaiterRankingRow& day = tables_[DAY][k];
-    const WaiterRankingRow& month = tables_[MONTH][k];
-    const WaiterRankingRow& year = tables_[YEAR][k];
-    // The mode's "!" takes column 1, so every field prints one position left of its column,
-    // under its box heading.
-    next_report_line(pages_);
-    line_.mode(print_mode::CONDENSED);
-    line_.move_to(3);
-    line_.number(POSITION_TEMPLATE, {position});
-
-    lookup_waiter(day.waiter_number);
-    if (day.value != 0) {
-        line_.move_to(7);
-        line_.text(day.waiter_number);
-        line_.move_to(12);
-        line_.number(CATEGORY_TEMPLATE, {found_.category});
-        line_.move_to(14);
-        line_.text(found_.name.substr(0, NAME_WIDTH));
-        line_.move_to(36);
-        line_.number(amount_template(day.value), {day.value});
-    }
-
-    lookup_waiter(month.waiter_number);
-    if (month.value != 0) {
-        line_.move_to(47);
-        line_.text(month.waiter_number);
-        line_.move_to(52);
-        line_.number(CATEGORY_TEMPLATE, {found_.category});
-        line_.move_to(54);
-        line_.text(found_.name.substr(0, NAME_WIDTH));
-        line_.move_to(76);
-        line_.number(amount_template(month.value), {month.value});
-        line_.move_to(87);
-        line_.number(MONTH_DAYS_TEMPLATE, {std::min(found_.month_days, MONTH_DAYS_CAP)});
-    }
-
-    lookup_waiter(year.waiter_number);
-    if (year.value == 0) {
-        line_.end_line();
-        return;
-    }
-    line_.move_to(90);
-    line_.text(year.waiter_number);
-    line_.move_to(95);
-    line_.number(CATEGORY_TEMPLATE, {found_.category});
-    line_.move_to(97);
-    line_.text(found_.name.substr(0, NAME_WIDTH));
-    line_.move_to(119);
-    line_.number(amount_template(year.value), {year.value});
-    line_.move_to(130);
-    line_.number(YEAR_DAYS_TEMPLATE, {std::min(found_.year_days, YEAR_DAYS_CAP)});
-    line_.end_line();
+    print_rank_line(pages_, DETAIL_LINE, position, [&](int period) { return cells_of(period, row); });
 }
 
 void WaiterRanking::print_totals_block() {

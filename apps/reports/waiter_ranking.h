@@ -3,15 +3,15 @@
 // year, side by side, followed by the gross sales, the courtesies and the net sales of the
 // three periods. One run of three passes (year, month, day) builds, sorts and loads the
 // rankings through the rank work file 100VXM.QUE.
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "console/console_state.h"
 #include "records/record_file.h"
 #include "records/statistics_records.h"
+#include "reports/code_lookup.h"
 #include "reports/rank_file.h"
+#include "reports/ranking_line.h"
 #include "reports/report_page.h"
 #include "reports/sales_period.h"
 
@@ -59,6 +59,8 @@ private:
     void lookup_waiter(const std::string& number);
 
     void print_waiter_report();
+    // Looks up row `row`'s waiter of period `period` (0 day, 1 month, 2 year) for its detail line.
+    RankCells cells_of(int period, int row);
     void print_detail_line(int row, double position);
     void print_totals_block();
 
@@ -79,7 +81,7 @@ private:
     int written_ = 0;                         // records the last pass wrote
 
     WaiterFigures found_;
-    std::optional<std::unordered_map<std::string, WaiterFigures>> index_;
+    CodeLookup<WaiterFigures> index_;
 
     double gross_totals_[3] = {0, 0, 0};  // day, month, year
 };
