@@ -230,8 +230,6 @@ const PluStatsRecord& PluRanking::plu_record(int r) {
 }
 
 void PluRanking::lookup_plu(const std::string& code) {
-    // The status byte is not looked at, and records past the end of a short file take part as
-    // zero bytes, exactly as a scan of records 1 to 3000 sees them.
     if (options_.indexed_lookup) {
         const PluFigures* figures = index_.find(code, PLU_SLOTS, [this](int r) {
             const PluStatsRecord& plu = plu_record(r);

@@ -173,8 +173,6 @@ WaiterFigures WaiterRanking::figures_of(const WaiterStatsRecord& waiter) const {
 }
 
 void WaiterRanking::lookup_waiter(const std::string& number) {
-    // The status byte is not looked at, and records past the end of a short file take part as
-    // zero bytes, exactly as a scan of records 1 to 750 sees them.
     if (options_.indexed_lookup) {
         const WaiterFigures* figures = index_.find(number, WAITER_SLOTS, [this](int r) {
             waiters_.read(r);
