@@ -67,19 +67,31 @@ void ProgramContext::log_printer_failure(const RuntimeError& error) {
     append_event_log(paths().program_dir(), clock().now(), program_name_, text);
 }
 
-void ProgramContext::register_file(OpenFile* file) {
-    if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
+namespace {
+
+void add_once(std::vector<OpenFile*>& list, OpenFile* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-void ProgramContext::unregister_file(OpenFile* file) {
-    files_.erase(std::remove(files_.begin(), files_.end(), file), files_.end());
+void remove_from(std::vector<OpenFile*>& list, OpenFile* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
+
+// close() unregisters, so work on a copy.
+void close_each(std::vector<OpenFile*>& list) {
+    auto open = list;
+    for (auto* f : open) f->close();
+    list.clear();
+}
+
+}  // namespace
+
+void ProgramContext::register_file(OpenFile* file) { add_once(files_, file); }
+
+void ProgramContext::unregister_file(OpenFile* file) { remove_from(files_, file); }
 
 void ProgramContext::close_all_files() {
-    // close() unregisters, so work on a copy.
-    auto open = files_;
-    for (auto* f : open) f->close();
-    files_.clear();
+    close_each(files_);
     release_locks();
 }
 
@@ -87,19 +99,11 @@ void ProgramContext::forget_cached_data() {
     for (auto* f : files_) f->forget_cached_data();
 }
 
-void ProgramContext::register_lock(OpenFile* lock) {
-    if (std::find(locks_.begin(), locks_.end(), lock) == locks_.end()) locks_.push_back(lock);
-}
+void ProgramContext::register_lock(OpenFile* lock) { add_once(locks_, lock); }
 
-void ProgramContext::unregister_lock(OpenFile* lock) {
-    locks_.erase(std::remove(locks_.begin(), locks_.end(), lock), locks_.end());
-}
+void ProgramContext::unregister_lock(OpenFile* lock) { remove_from(locks_, lock); }
 
-void ProgramContext::release_locks() {
-    auto held = locks_;
-    for (auto* l : held) l->close();
-    locks_.clear();
-}
+void ProgramContext::release_locks() { close_each(locks_); }
 
 // The end of the print job is a printer statement like any other: a job that failed there
 // goes to the handler ("Verifique el impresor...") and is retried, instead of being lost with a
