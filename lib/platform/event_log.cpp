@@ -10,6 +10,8 @@
 
 namespace zevra {
 
+namespace {
+
 std::string event_log_line(const DateTime& when, std::string_view program, std::string_view text) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", when.year, when.month,
@@ -23,6 +25,8 @@ std::string event_log_line(const DateTime& when, std::string_view program, std::
     line += '\n';
     return line;
 }
+
+}  // namespace
 
 bool append_event_log(const std::filesystem::path& program_dir, const DateTime& when,
                       std::string_view program, std::string_view text) {

@@ -12,8 +12,6 @@ namespace zevra {
 
 constexpr const char* EVENT_LOG_FILE = "ZEVRA.LOG";
 
-std::string event_log_line(const DateTime& when, std::string_view program, std::string_view text);
-
 // Appends one line in a single write, so that lines of programs running at once never
 // interleave. A log that cannot be written is passed over: the event itself has been handled
 // and the log must never stop a program. Returns whether the line was written.

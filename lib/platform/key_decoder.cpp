@@ -216,21 +216,15 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<Key>& out) {
     bool garbage = overlong_ || has_intermediate_;
     int n = first_param(params_);
     bool two_numbers = params_.find(';') != std::string::npos;
-    auto position = report_position(params_);
+    auto position = final_byte == 'R' ? report_position(params_) : std::nullopt;
     reset();
     if (garbage || n < 0) return;
-    if (final_byte == 'R' && two_numbers) {
-        // An answer to "where is the cursor", also one that came too late for its question (a
-        // slow line), must not reach the program as F3, also when the cursor was on row 1.
-        if (cursor_reports_owed_ > 0) {
-            --cursor_reports_owed_;
-            if (position) cursor_report_ = position;
-            return;
-        }
-        if (n != 1) {
-            if (position) cursor_report_ = position;
-            return;
-        }
+    // An answer to "where is the cursor", also one that came too late for its question (a slow
+    // line), must not reach the program as F3, also when the cursor was on row 1.
+    if (final_byte == 'R' && two_numbers && (cursor_reports_owed_ > 0 || n != 1)) {
+        if (cursor_reports_owed_ > 0) --cursor_reports_owed_;
+        if (position) cursor_report_ = position;
+        return;
     }
     int scan_code = 0;
     if (final_byte == '~' || final_byte == '^' || final_byte == '@') {

@@ -23,15 +23,9 @@ ProgramContext::ProgramContext(Platform platform) : platform_(platform) {
 ProgramContext::~ProgramContext() { keyboard().set_before_wait(nullptr); }
 
 void ProgramContext::flush_printer() {
-    if (flushing_printer_ || handling_ > 0) return;
-    flushing_printer_ = true;
-    try {
-        guard(*this, [&] { printer().flush(); });
-    } catch (...) {
-        flushing_printer_ = false;
-        throw;
-    }
-    flushing_printer_ = false;
+    // A key wait of the handler that a failed flush called must not flush again.
+    if (handling_ > 0) return;
+    guard(*this, [&] { printer().flush(); });
 }
 
 void ProgramContext::handle(const RuntimeError& error) {
@@ -119,22 +113,22 @@ void ProgramContext::end_program(int status) {
     throw ProgramExit{status, {}};
 }
 
-int ProgramContext::start_child(const std::string& program, const std::vector<std::string>& args) {
+template <class Start>
+int ProgramContext::around_child(Start start) {
     flush_printer();
     screen().flush();
-    int status = starter().start_child(program, args);
+    int status = start();
     screen().adopt_output_cursor();
     forget_cached_data();
     return status;
 }
 
+int ProgramContext::start_child(const std::string& program, const std::vector<std::string>& args) {
+    return around_child([&] { return starter().start_child(program, args); });
+}
+
 int ProgramContext::run_command(const std::string& command_line) {
-    flush_printer();
-    screen().flush();
-    int status = starter().run_command(command_line);
-    screen().adopt_output_cursor();
-    forget_cached_data();
-    return status;
+    return around_child([&] { return starter().run_command(command_line); });
 }
 
 void ProgramContext::transfer(const std::string& program) {

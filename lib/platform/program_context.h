@@ -101,6 +101,9 @@ public:
 
 private:
     void end_print_job();
+    // Printer and screen out before a child, the child's leftovers taken in after it.
+    template <class Start>
+    int around_child(Start start);
 
     void log_printer_failure(const RuntimeError& error);
 
@@ -112,7 +115,6 @@ private:
     std::string last_logged_printer_failure_;
     std::vector<OpenFile*> files_;
     std::vector<OpenFile*> locks_;
-    bool flushing_printer_ = false;
     int handling_ = 0;  // handlers running: their own key waits leave the printer alone
 };
 

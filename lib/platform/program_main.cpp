@@ -84,7 +84,7 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
 
     Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
     TextScreen screen(&terminal);
-    TerminalKeyboard keyboard(STDIN_FILENO, &terminal);
+    TerminalKeyboard keyboard(terminal);
     Paths paths(root, settings.drives);
     std::string destination = settings.printer.empty()
                                   ? "file:" + (root / "TOLZVR" / "IMPRESOR.PRN").string()

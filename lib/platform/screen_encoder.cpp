@@ -45,7 +45,6 @@ void ScreenEncoder::scrolled(const ScreenCells& cells, int top, int bottom) {
         for (int c = 1; c <= SCREEN_COLS; ++c) {
             auto to = index_of(r, c);
             shown_[to] = shown_[to + SCREEN_COLS];
-            want_[to] = cells[to];
         }
     for (int c = 1; c <= SCREEN_COLS; ++c) shown_[index_of(bottom, c)] = UNKNOWN;
     char seq[80];

@@ -22,7 +22,8 @@ public:
 
     // Cell row, col (1-based) now holds `cell`.
     void cell(int row, int col, Cell cell);
-    // Rows top..bottom moved up by one in `cells`; the terminal's own scroll moves what it shows.
+    // Rows top..bottom moved up by one in `cells`; the terminal's own scroll moves what it
+    // shows.
     void scrolled(const ScreenCells& cells, int top, int bottom);
     // Every cell of `cells` written again.
     void repaint(const ScreenCells& cells);

@@ -61,11 +61,7 @@ std::optional<CursorReport> TerminalInput::await_cursor_report(std::chrono::mill
     while (!ended_) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
         if (left <= 0) break;
-        pollfd p{fd_, POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        pump(0);
+        pump(static_cast<int>(left));
         if (auto report = decoder_.take_cursor_report()) return report;
     }
     return std::nullopt;

@@ -338,7 +338,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(::pipe(fds_), 0);
         terminal_ = std::make_unique<Terminal>(fds_[0], capture_.fd());
-        keyboard_ = std::make_unique<TerminalKeyboard>(fds_[0], terminal_.get());
+        keyboard_ = std::make_unique<TerminalKeyboard>(*terminal_);
     }
     void TearDown() override {
         keyboard_.reset();
