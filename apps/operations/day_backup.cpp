@@ -57,8 +57,7 @@ public:
 private:
     bool key_accepted() {
         clear_screen(s_);
-        return ask_program_key(s_, 4, 28, ACCUMULATION_KEY_LENGTH, s_.ctx.settings().accumulation_key_hash,
-                               "accumulation_key_hash", true);
+        return ask_program_key(s_, 4, 28, ACCUMULATION_KEY_LENGTH, s_.ctx.settings().accumulation_key_hash, true);
     }
 
     void backup_and_accumulate() {

@@ -178,8 +178,7 @@ private:
     }
 
     bool operations_key_accepted() {
-        return ask_program_key(s_, 9, 29, OPERATIONS_KEY_LENGTH, s_.ctx.settings().operations_key_hash,
-                               "operations_key_hash");
+        return ask_program_key(s_, 9, 29, OPERATIONS_KEY_LENGTH, s_.ctx.settings().operations_key_hash);
     }
 
     void show_prompt(const Entry& e) {

@@ -43,7 +43,7 @@ void require_key_setting(const std::string& hash, const char* setting) {
 }
 
 bool ask_program_key(ConsoleState& s, int box_row, int box_col, int key_length, const std::string& hash,
-                     const char* setting, bool with_accumulation_warning) {
+                     bool with_accumulation_warning) {
     TextScreenBuffer saved;
     save_text_screen(s.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
     // The warning lies below the key box and apart from its entry cell, so drawing it first
@@ -52,7 +52,6 @@ bool ask_program_key(ConsoleState& s, int box_row, int box_col, int key_length, 
     std::string typed = ask_key_box(s, box_row, box_col, 16, 15, key_length);
     restore_text_screen(s.screen(), COPY_WITHOUT_RETRACE_WAIT, saved);
     s.screen().set_colors(7, 0);
-    require_key_setting(hash, setting);
     bool right = key_matches_hash(hash, typed);
     typed.assign(typed.size(), '\0');
     return right;

@@ -23,8 +23,9 @@ void require_key_setting(const std::string& hash, const char* setting);
 
 // The program's own key: over a saved screen, the key box in 16 on 15 at (box_row, box_col)
 // (with the accumulation warning when asked), `key_length` keys read without echo, the screen
-// put back, and the keys compared with their hash in the settings (require_key_setting first).
+// put back, and the keys compared with their hash in the settings. The caller has checked with
+// require_key_setting that the hash is there.
 bool ask_program_key(ConsoleState& s, int box_row, int box_col, int key_length, const std::string& hash,
-                     const char* setting, bool with_accumulation_warning = false);
+                     bool with_accumulation_warning = false);
 
 }  // namespace zevra
