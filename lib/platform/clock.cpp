@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -16,6 +17,17 @@ DateTime SystemClock::now() {
 void SystemClock::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 void FixedClock::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+
+std::unique_ptr<Clock> clock_from_environment(std::string& bad) {
+    const char* fixed = std::getenv("ZEVRA_CLOCK");
+    if (!fixed || !*fixed) return std::make_unique<SystemClock>();
+    DateTime when;
+    if (!parse_date_time(fixed, when)) {
+        bad = fixed;
+        return nullptr;
+    }
+    return std::make_unique<FixedClock>(when);
+}
 
 bool parse_date_time(const std::string& text, DateTime& out) {
     DateTime d;

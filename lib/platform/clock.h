@@ -39,4 +39,8 @@ private:
 // Returns false when the text is not of the form "YYYY-MM-DD HH:MM:SS" with a valid date.
 bool parse_date_time(const std::string& text, DateTime& out);
 
+// The clock of this run: ZEVRA_CLOCK's fixed time when it is set, the system's otherwise.
+// Nothing when ZEVRA_CLOCK holds no valid date; `bad` is then its text.
+std::unique_ptr<Clock> clock_from_environment(std::string& bad);
+
 }  // namespace zevra

@@ -70,16 +70,11 @@ int run_program(const char* program_name, const std::function<void(ProgramContex
         return 2;
     }
 
-    std::unique_ptr<Clock> clock;
-    if (const char* fixed = std::getenv("ZEVRA_CLOCK"); fixed && *fixed) {
-        DateTime when;
-        if (!parse_date_time(fixed, when)) {
-            std::cerr << program_name << ": ZEVRA_CLOCK no es \"AAAA-MM-DD HH:MM:SS\": " << fixed << "\n";
-            return 2;
-        }
-        clock = std::make_unique<FixedClock>(when);
-    } else {
-        clock = std::make_unique<SystemClock>();
+    std::string bad_clock;
+    std::unique_ptr<Clock> clock = clock_from_environment(bad_clock);
+    if (!clock) {
+        std::cerr << program_name << ": ZEVRA_CLOCK no es \"AAAA-MM-DD HH:MM:SS\": " << bad_clock << "\n";
+        return 2;
     }
 
     Terminal terminal(STDIN_FILENO, STDOUT_FILENO);

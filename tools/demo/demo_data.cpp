@@ -8,6 +8,7 @@
 #include <vector>
 #include <zip.h>
 
+#include "console/dates.h"
 #include "console/number_format.h"
 #include "platform/cp437.h"
 #include "records/drop_log_record.h"
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int DAYS_IN_MONTH[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr const char* MONTHS = "EneFebMarAbrMayJunJulAgoSepOctNovDic";
 
 int days_in(int month, int year) { return month == 2 && year % 4 == 0 ? 29 : DAYS_IN_MONTH[month - 1]; }
 
@@ -319,7 +319,7 @@ std::string generate(const DemoOptions& o) {
         e.receptor_number = to;
         e.transferred_sales = zero_pad_number(sales, 12, 8);
         e.transferred_days = zero_pad_number(days, 3, 4);
-        e.drop_date = two(when.day) + std::string(MONTHS + 3 * (when.month - 1), 3) + two(when.year);
+        e.drop_date = two(when.day) + std::string(MONTH_NAMES + 3 * (when.month - 1), 3) + two(when.year);
         e.drop_time = time;
         log += e.encode();
     };

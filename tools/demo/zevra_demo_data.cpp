@@ -23,13 +23,13 @@ std::optional<long> whole_number(const std::string& text) {
 
 int main(int argc, char** argv) {
     zevra::demo::DemoOptions o;
-    o.today = zevra::SystemClock().now();
-    if (const char* fixed = std::getenv("ZEVRA_CLOCK"); fixed && *fixed) {
-        if (!zevra::parse_date_time(fixed, o.today)) {
-            std::cerr << "zevra-demo-data: ZEVRA_CLOCK no es \"AAAA-MM-DD HH:MM:SS\": " << fixed << "\n";
-            return 2;
-        }
+    std::string bad_clock;
+    auto clock = zevra::clock_from_environment(bad_clock);
+    if (!clock) {
+        std::cerr << "zevra-demo-data: ZEVRA_CLOCK no es \"AAAA-MM-DD HH:MM:SS\": " << bad_clock << "\n";
+        return 2;
     }
+    o.today = clock->now();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--today" && i + 1 < argc) {

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/fd_io.h"
 #include "platform/key_hash.h"
 #include "records/parameter_record.h"
 #include "records/record_codec.h"
@@ -40,13 +41,7 @@ bool write_private_file(const fs::path& path, const std::string& bytes, mode_t m
     if (fd < 0) return false;
     mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, mode & ~mask) == 0;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
+    bool ok = ::fchmod(fd, mode & ~mask) == 0 && write_all(fd, bytes.data(), bytes.size());
     return ::close(fd) == 0 && ok;
 }
 

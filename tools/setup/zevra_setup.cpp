@@ -118,11 +118,11 @@ fs::path default_programs() {
 
 // The clock the programs go by: ZEVRA_CLOCK when set.
 int this_year() {
-    if (const char* fixed = std::getenv("ZEVRA_CLOCK"); fixed && *fixed) {
-        zevra::DateTime when;
-        if (zevra::parse_date_time(fixed, when)) return when.year;
-    }
-    return zevra::SystemClock().now().year;
+    std::string bad_clock;
+    auto clock = zevra::clock_from_environment(bad_clock);
+    // A ZEVRA_CLOCK that is no date leaves the year to the system's clock.
+    if (!clock) clock = std::make_unique<zevra::SystemClock>();
+    return clock->now().year;
 }
 
 }  // namespace
