@@ -46,45 +46,36 @@ void plu_name_refresh_main(ProgramContext& ctx) {
     // The records read under the lock, as they will be written back: only the slots whose names
     // the item file gives are written, in runs of neighbouring slots.
     Transaction change(ctx);
-    std::string image;
-    std::vector<bool> written(PLU_SLOTS + 1, false);
+    struct Run {
+        int first;
+        std::string bytes;  // whole records from `first` on
+    };
+    std::vector<Run> runs;
+    const auto len = static_cast<std::size_t>(PLU_STATS_RECORD_LENGTH);
     for (int r = 1; r <= PLU_SLOTS; ++r) {
         plus.read(r);
         screen.locate(23, 70);
         screen.write(render_template("###.##%", {r * 100.0 / PLU_SLOTS}));
         screen.line_end();
-        const std::string read = plus.buffer();
-        image += read;
         if (plus.byte(1) == SLOT_FREE) continue;
         auto found = index.find(plus.text(2, 5));
         if (found == index.end()) continue;
+        const std::string read = plus.buffer();
         // Only the two names are set: status, code and figures go back as read.
         plus.set_text(7, 24, found->second.long_name);
         plus.set_text(31, 8, found->second.short_name);
         // A record that comes out as it was needs no write, unless it lies past the file's end.
         if (plus.buffer() == read && !plus.at_end()) continue;
-        image.replace(image.size() - read.size(), read.size(), plus.buffer());
-        written[static_cast<std::size_t>(r)] = true;
-    }
-    struct Run {
-        int first;
-        int count;
-    };
-    std::vector<Run> runs;
-    for (int r = 1; r <= PLU_SLOTS; ++r) {
-        if (!written[static_cast<std::size_t>(r)]) continue;
-        if (!runs.empty() && runs.back().first + runs.back().count == r)
-            ++runs.back().count;
+        if (!runs.empty() && runs.back().first + static_cast<int>(runs.back().bytes.size() / len) == r)
+            runs.back().bytes += plus.buffer();
         else
-            runs.push_back({r, 1});
+            runs.push_back({r, plus.buffer()});
     }
-    for (const Run& run : runs) change.keep(PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH, run.first, run.count);
+    for (const Run& run : runs)
+        change.keep(PLU_STATS_FILE, PLU_STATS_RECORD_LENGTH, run.first, static_cast<std::int64_t>(run.bytes.size() / len));
     if (!runs.empty()) {
         change.begin_writes();
-        const auto len = static_cast<std::size_t>(PLU_STATS_RECORD_LENGTH);
-        for (const Run& run : runs)
-            plus.write_run(run.first, std::string_view(image).substr(static_cast<std::size_t>(run.first - 1) * len,
-                                                                     static_cast<std::size_t>(run.count) * len));
+        for (const Run& run : runs) plus.write_run(run.first, run.bytes);
         plus.sync();
     }
     change.commit();

@@ -88,17 +88,16 @@ private:
             const char* message;  // UTF-8
             RecordFile& file;
             const char* name;
-            int record_length;
             int slots;
             std::string empty_record;
         };
         Pass passes[] = {
             {"Inicializando archivo estadística de meseros...Favor de esperar.", files_.waiters, WAITER_STATS_FILE,
-             WAITER_STATS_RECORD_LENGTH, WAITER_SLOTS, WaiterStatsRecord{}.encode()},
+             WAITER_SLOTS, WaiterStatsRecord{}.encode()},
             {"Inicializando archivo estadística de ventas...Favor de esperar.", files_.days, DAY_TOTALS_FILE,
-             DAY_TOTALS_RECORD_LENGTH, DAY_SLOTS, DayTotalsRecord{}.encode()},
+             DAY_SLOTS, DayTotalsRecord{}.encode()},
             {"Inicializando archivo estadística de plus...Favor de esperar.", files_.plus, PLU_STATS_FILE,
-             PLU_STATS_RECORD_LENGTH, PLU_SLOTS, PluStatsRecord{}.encode()},
+             PLU_SLOTS, PluStatsRecord{}.encode()},
         };
         // The three files are emptied together or not at all.
         Transaction change(s_.ctx);

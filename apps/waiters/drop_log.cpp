@@ -43,12 +43,10 @@ std::int64_t drop_log_append_position(ConsoleState& s) {
     return log.record_count() + 1;
 }
 
-void append_drop_entry(ConsoleState& s, std::string_view emitter_number,
+void append_drop_entry(ConsoleState& s, std::int64_t k, std::string_view emitter_number,
                        std::string_view receptor_number, double annual_sales, float annual_work_days) {
     RecordFile log(s.ctx);
     log.open(DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH);
-    // The first record whose read reports the end: one past the last whole record.
-    std::int64_t k = log.record_count() + 1;
     log.buffer() = build_drop_entry(s, k, emitter_number, receptor_number, annual_sales,
                                     annual_work_days)
                        .encode();

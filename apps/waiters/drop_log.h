@@ -19,9 +19,10 @@ DropLogRecord build_drop_entry(ConsoleState& s, std::int64_t k, std::string_view
 // The record number of the next entry: one past the last whole record (1 for a missing log).
 std::int64_t drop_log_append_position(ConsoleState& s);
 
-// Opens BAJMES.LOG for this call only, writes the entry after the last whole record (a partial
-// last record is not an entry and is written over), flushes it to the disk and closes the file.
-void append_drop_entry(ConsoleState& s, std::string_view emitter_number,
+// Opens BAJMES.LOG for this call only, writes the entry as record k (drop_log_append_position:
+// a partial last record is not an entry and is written over), flushes it to the disk and
+// closes the file.
+void append_drop_entry(ConsoleState& s, std::int64_t k, std::string_view emitter_number,
                        std::string_view receptor_number, double annual_sales, float annual_work_days);
 
 }  // namespace zevra

@@ -318,10 +318,12 @@ Recheck remove_waiter(DropWaiterProgram& p) {
     check_sums(p, emitter, receptor);
     change.keep(WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH, p.emitter_slot, 1);
     change.keep(WAITER_STATS_FILE, WAITER_STATS_RECORD_LENGTH, p.receptor_slot, 1);
-    change.keep(DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH, drop_log_append_position(p.s), 1);
+    // The journal covers the very record the entry takes: the lock keeps the log as it is.
+    const std::int64_t entry = drop_log_append_position(p.s);
+    change.keep(DROP_LOG_FILE, DROP_LOG_RECORD_LENGTH, entry, 1);
     change.begin_writes();
     transfer_sales(p);
-    append_drop_entry(p.s, p.emitter_number, p.receptor_number, p.emitter_sales,
+    append_drop_entry(p.s, entry, p.emitter_number, p.receptor_number, p.emitter_sales,
                       static_cast<float>(p.emitter_days));
     reset_waiter_slot(p);
     p.waiters.sync();

@@ -126,10 +126,6 @@ const WritingProgram PROGRAMS[] = {
     {"KEYZVR", key_editor_main, MANAGER_KEY + "NUEVANUEV1" "1" + ESC, drop_waiter_main},
 };
 
-struct Outcome {
-    FaultyFileSystem counts;  // writes and flushes of a whole run
-    Files after;
-};
 
 void run_program(FakePlatform& p, Body body, const std::string& keys) {
     p.keyboard.type(keys);
